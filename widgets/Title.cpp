@@ -1,0 +1,18 @@
+// Backend-independent parts of the form library.
+#include "Forms.h"
+
+std::u16string TitleFromProgramPath(std::u16string_view path) {
+    const std::size_t slash = path.find_last_of(u"/\\");
+    std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    name = name.substr(0, name.find(u'.'));
+    std::u16string title(name);
+    // Latin and Cyrillic capitals: the letters a program file of ours can be named with.
+    for (std::size_t i = 1; i < title.size(); ++i) {
+        char16_t& c = title[i];
+        if ((c >= u'A' && c <= u'Z') || (c >= u'А' && c <= u'Я'))
+            c = static_cast<char16_t>(c + 0x20);
+        else if (c >= u'Ѐ' && c <= u'Џ')
+            c = static_cast<char16_t>(c + 0x50);
+    }
+    return title;
+}

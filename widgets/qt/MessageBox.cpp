@@ -1,0 +1,47 @@
+#include "Native.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+void ShowMessage(std::u16string_view text) {
+    QWidget* owner = QApplication::activeWindow();
+    QDialog box(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(ToQt(Application->Title()));
+    box.setWindowModality(Qt::ApplicationModal);
+
+    // Shown as given, never as rich text; CR starts a new line.
+    QString lines = ToQt(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    auto* label = new QLabel(lines, &box);
+    label->setObjectName(QStringLiteral("MessageText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect desktop = screen->geometry();
+    label->setMaximumWidth(desktop.width() / 2);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    buttons->setCenterButtons(true);
+
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(label);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    box.adjustSize();
+    box.move(desktop.x() + (desktop.width() - box.width()) / 2,
+             desktop.y() + (desktop.height() - box.height()) / 2);
+    box.exec(); // Esc rejects, which closes the box just as OK does
+}
