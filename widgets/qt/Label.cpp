@@ -58,7 +58,10 @@ std::u16string TLabel::Caption() const {
 }
 
 void TLabel::SetCaption(std::u16string_view caption) {
-    QtWidget<QLabel>(*this)->setText(ToQt(caption));
+    QLabel* label = QtWidget<QLabel>(*this);
+    label->setText(ToQt(caption));
+    if (QWidget* named = label->buddy())
+        named->setAccessibleName(label->text());
     Placed();
 }
 

@@ -6,6 +6,7 @@ TLabeledEdit::TLabeledEdit(TWinControl* parent)
     : TWinControl(parent, std::make_unique<TNative>(new QLineEdit(ParentWidget(parent)))),
       label_(new TLabel(parent)) {
     auto* edit = QtWidget<QLineEdit>(*this);
+    label_->SetFocusControl(this); // the caption names the edit for screen readers
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Notify(OnChange, this); });
 }
 
