@@ -1,0 +1,104 @@
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// Each way of closing the complaint box.
+const std::vector<std::pair<const char*, Qt::Key>> kClosers = {{"Esc", Qt::Key_Escape},
+                                                               {"Enter", Qt::Key_Return}};
+
+TEST_F(WindowTest, AComplaintIsShownThenThePriceAndDescriptionAreEmptied) {
+    for (const auto& [how, key] : kClosers) {
+        SCOPED_TRACE(how);
+        QLineEdit* width = Find<QLineEdit>("EditWidth");
+        width->setText("300");
+        QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton);
+        ASSERT_EQ(Find<QLineEdit>("EditPrice")->text(), "8800");
+        width->clear();
+
+        WithModalBox(
+            [&] { QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton); },
+            [&, key = key](QWidget* box) {
+                EXPECT_EQ(box->objectName(), "MessageBox");
+                EXPECT_EQ(box->windowTitle(), Qt16(Application->Title()));
+                EXPECT_TRUE(box->isModal());
+                const auto labels = box->findChildren<QLabel*>();
+                ASSERT_EQ(labels.size(), 1);
+                EXPECT_EQ(labels[0]->text(), QStringLiteral("Ширина щита менее 50 см\n"));
+                EXPECT_EQ(labels[0]->textFormat(), Qt::PlainText);
+                EXPECT_TRUE(labels[0]->pixmap().isNull()); // no icon
+                const auto buttons = box->findChildren<QPushButton*>();
+                ASSERT_EQ(buttons.size(), 1);
+                EXPECT_EQ(buttons[0]->text(), "OK");
+                const QRect screen = box->screen()->geometry();
+                EXPECT_LE(std::abs(box->frameGeometry().center().x() - screen.center().x()), 2);
+                EXPECT_LE(std::abs(box->frameGeometry().center().y() - screen.center().y()), 2);
+                // The old result stays on screen while the box is open.
+                EXPECT_EQ(Find<QLineEdit>("EditPrice")->text(), "8800");
+                EXPECT_FALSE(Find<QPlainTextEdit>("Memo")->toPlainText().isEmpty());
+                QTest::keyClick(box, key);
+                EXPECT_FALSE(box->isVisible());
+            });
+        EXPECT_TRUE(Find<QLineEdit>("EditPrice")->text().isEmpty());
+        EXPECT_TRUE(Find<QPlainTextEdit>("Memo")->toPlainText().isEmpty());
+    }
+}
+
+TEST_F(WindowTest, EveryComplaintLineStartsANewLineAndNothingIsReadAsMarkup) {
+    QLineEdit* width = Find<QLineEdit>("EditWidth");
+    QLineEdit* height = Find<QLineEdit>("EditHeight");
+    width->setText("30");
+    height->setText("700");
+    QString shown;
+    WithModalBox([&] { QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton); },
+                 [&](QWidget* box) {
+                     shown = box->findChild<QLabel*>()->text();
+                     QTest::keyClick(box, Qt::Key_Escape);
+                 });
+    EXPECT_EQ(shown, QStringLiteral("Ширина щита менее 50 см\nВысота щита более 600 см\n"));
+
+    WithModalBox([] { ShowMessage(u"<b>a</b>\rb &amp; c"); },
+                 [&](QWidget* box) {
+                     QLabel* label = box->findChild<QLabel*>();
+                     EXPECT_EQ(label->text(), "<b>a</b>\nb &amp; c");
+                     EXPECT_EQ(label->textFormat(), Qt::PlainText);
+                     QTest::keyClick(box, Qt::Key_Return);
+                 });
+}
+
+TEST_F(WindowTest, ALongComplaintWrapsAtHalfTheScreen) {
+    std::u16string words;
+    for (int i = 0; i < 60; ++i)
+        words += u"слово ";
+    WithModalBox([&] { ShowMessage(words); },
+                 [&](QWidget* box) {
+                     QLabel* label = box->findChild<QLabel*>();
+                     EXPECT_TRUE(label->wordWrap());
+                     EXPECT_LE(label->width(), box->screen()->geometry().width() / 2);
+                     EXPECT_GT(label->height(), 2 * label->fontMetrics().height()); // several lines
+                     QTest::keyClick(box, Qt::Key_Escape);
+                 });
+}
+
+TEST(ApplicationTitle, IsTheProgramNameUpToItsFirstDot) {
+    for (const auto& [path, title] : std::vector<std::pair<std::u16string, std::u16string>>{
+             {u"/usr/bin/signcalc", u"signcalc"},
+             {u"C:\\Program Files\\Shop\\SIGNCALC.EXE", u"Signcalc"},
+             {u"signCalc.portable.exe", u"signcalc"},
+             {u"Калькулятор.exe", u"Калькулятор"},
+             {u"ЩИТ", u"Щит"},
+             {u"", u""},
+         })
+        EXPECT_EQ(TitleFromProgramPath(path), title);
+    EXPECT_EQ(Application->Title(), u"window_tests");
+}
+
+} // namespace
