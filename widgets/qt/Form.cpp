@@ -1,5 +1,6 @@
 #include "Native.h"
 
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -75,10 +76,25 @@ void PlaceAll(TWinControl& container) {
     }
 }
 
+// Qt reports a plain top-level QWidget to screen readers as a filler, not as the window it is.
+QAccessibleInterface* WindowAccessible(const QString& key, QObject* object) {
+    if (key != QLatin1String("QWidget") || object->metaObject() != &QWidget::staticMetaObject)
+        return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (w->isWindow())
+        return new QAccessibleWidget(w, QAccessible::Window);
+    return nullptr;
+}
+
+QWidget* NewWindow() {
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(WindowAccessible), true);
+    return new QWidget(nullptr, Qt::Window);
+}
+
 } // namespace
 
-TForm::TForm()
-    : TWinControl(nullptr, std::make_unique<TNative>(new QWidget(nullptr, Qt::Window))) {}
+TForm::TForm() : TWinControl(nullptr, std::make_unique<TNative>(NewWindow())) {}
 
 TForm::~TForm() = default;
 

@@ -1,0 +1,103 @@
+"""A private X server (Xvfb) and the calculator started on it, for the tests in this folder.
+
+Xvfb picks a free display itself (-displayfd), so these tests never collide with a desktop or
+with each other. Both processes die with the test: they are stopped on the way out, and the
+kernel sends them SIGTERM should the test itself be killed (by CTest's timeout, say).
+"""
+
+import contextlib
+import ctypes
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+class Failure(Exception):
+    pass
+
+
+def _stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+@contextlib.contextmanager
+def x_server(screen="1280x1024x24", timeout=15):
+    """Yields the display name (":N") of a fresh Xvfb with one screen of the given geometry."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+         "-noreset"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        preexec_fn=_die_with_parent)
+    os.close(write_end)
+    try:
+        number = b""
+        deadline = time.monotonic() + timeout
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise Failure(f"Xvfb gave no display number within {timeout} s")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure("Xvfb exited before it was ready: "
+                              + server.stderr.read().decode(errors="replace")[-2000:])
+            number += chunk
+        yield ":" + number.decode().strip()
+    finally:
+        os.close(read_end)
+        _stop(server)
+
+
+@contextlib.contextmanager
+def program(path, display, env=None):
+    """Starts the calculator on `display`, with `env` added to (or, for None, removed from) the
+    test's environment; yields the process. Unless `env` names one, the program gets a runtime
+    directory of its own."""
+    environment = dict(os.environ)
+    runtime = tempfile.TemporaryDirectory(prefix="signcalc-xdg-")
+    environment["XDG_RUNTIME_DIR"] = runtime.name
+    for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"):
+        environment.pop(name, None)
+    environment.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    for name, value in (env or {}).items():
+        if value is None:
+            environment.pop(name, None)
+        else:
+            environment[name] = value
+    process = subprocess.Popen([path], env=environment, preexec_fn=_die_with_parent)
+    try:
+        yield process
+    finally:
+        _stop(process)
+        runtime.cleanup()
+
+
+def main(run):
+    """Runs `run()`, which returns a list of failures; prints them and sets the exit code."""
+    # CTest and the shell stop a test with SIGTERM or SIGINT: unwind so that both processes stop.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(3))
+    try:
+        failures = run()
+    except Failure as error:
+        failures = [str(error)]
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print("OK")
+    sys.exit(1 if failures else 0)
