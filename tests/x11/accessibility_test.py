@@ -17,7 +17,8 @@ import sys
 import tempfile
 import time
 
-import xsession
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+import xsession  # noqa: E402
 
 TITLE = "Калькулятор щитов"
 KINDS = ["Схема движения", "Паспорт стройки", "Информационный щит"]

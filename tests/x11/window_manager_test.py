@@ -16,7 +16,8 @@ import time
 from Xlib import X, Xatom, display as xdisplay, error as xerror
 from Xlib.Xutil import PMaxSize, PMinSize
 
-import xsession
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+import xsession  # noqa: E402
 
 CLIENT_SIZE = (318, 311)  # the window's client size at scale 1 (Tahoma 11 px)
 TITLE = "Калькулятор щитов"
