@@ -38,6 +38,11 @@ void TApplication::Initialize(int& argc, char** argv) {
     ReadDecimalSeparator();
     title_ =
         TitleFromProgramPath(FromQt(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    // The desktop groups the window under the installed entry named after the program (its
+    // WM_CLASS and, on Wayland, its app id); no display name, which Qt would add to the title.
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QCoreApplication::setApplicationName(program);
+    QGuiApplication::setDesktopFileName(program);
 }
 
 void TApplication::AdoptMainForm(TForm* form) {

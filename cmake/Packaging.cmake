@@ -1,0 +1,27 @@
+# The Debian package (`cmake --build build --target package`, or `cpack` in the build tree).
+# Its run-time dependencies are what dpkg-shlibdeps finds the program linked against.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME signcalc)
+set(CPACK_PACKAGE_VENDOR "Sign board shop")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "price calculator for construction-site sign boards")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+A desktop calculator for the rectangular sign boards a sign shop makes for
+construction sites: a traffic scheme, a site passport or an information board.
+It prices a board by its width and height, the face material and whether the
+face is reflective, and describes the order. The program's text is Russian.
+
+Калькулятор щитов: цена щита для строительной площадки (схема движения,
+паспорт стройки, информационный щит) по ширине и высоте, материалу и
+светоотражающему покрытию, с описанием заказа.]=])
+set(CPACK_PACKAGE_CONTACT "Sign board shop <signcalc@shop.example.org>")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # signcalc_<version>_<architecture>.deb
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://shop.example.org/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's Tahoma, which the Qt backend loads from SIGNCALC_FONT_DIR when the system lacks it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+
+include(CPack)
