@@ -58,7 +58,7 @@ protected:
     // broken rule and reports the seed, the step and the last actions.
     void Run(std::uint64_t seed, std::uint64_t steps);
 
-    int prices_ = 0, complaints_ = 0, keyedMaterials_ = 0, keyedToggles_ = 0;
+    int prices_ = 0, complaints_ = 0, keyedMaterials_ = 0, keyedToggles_ = 0, pastedSizes_ = 0;
     bool failed_ = false;
 
 private:

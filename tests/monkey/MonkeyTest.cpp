@@ -278,7 +278,10 @@ void Monkey::Paste(Dice& dice) {
     const QString text = RandomPaste(dice);
     Log(std::string(f ? "EditHeight" : "EditWidth") + " Ctrl+V " + Printable(text));
     QGuiApplication::clipboard()->setText(text);
+    Check(QGuiApplication::clipboard()->text() == text, "the clipboard did not take the text");
+    const QString before = fields_[f]->text();
     EditField(f, [](QWidget* w) { QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); });
+    pastedSizes_ += !fields_[f]->text().isEmpty() && fields_[f]->text() != before;
 }
 
 // The field is judged against a plain Qt edit that takes the same key from the same state: the
@@ -511,11 +514,13 @@ TEST_F(Monkey, KeepsTheWindowsRulesUnderRandomInput) {
     Run(seed, steps);
     std::cout << "monkey: " << prices_ << " prices, " << complaints_ << " complaints, "
               << keyedMaterials_ << " materials and " << keyedToggles_
-              << " reflective faces changed by keyboard" << std::endl;
+              << " reflective faces changed by keyboard, " << pastedSizes_ << " sizes pasted"
+              << std::endl;
     if (!failed_ && steps >= 1000) { // a run that never got this far proved little
         EXPECT_GT(prices_, 0);
         EXPECT_GT(complaints_, 0);
         EXPECT_GT(keyedMaterials_, 0);
         EXPECT_GT(keyedToggles_, 0);
+        EXPECT_GT(pastedSizes_, 0);
     }
 }
