@@ -1,0 +1,241 @@
+#include "WindowFixture.h"
+
+#include "ControlId.h"
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr wchar_t kCaption[] = L"Калькулятор щитов";
+
+// The program beside this one (the build puts both in one folder).
+std::wstring ProgramPath() {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), DWORD(self.size())));
+    return self.substr(0, self.find_last_of(L"\\/") + 1) + SIGNCALC_PROGRAM;
+}
+
+struct Search {
+    DWORD process;
+    const wchar_t* windowClass;
+    const wchar_t* caption;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lParam) {
+    auto& search = *reinterpret_cast<Search*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    wchar_t name[64]{}, caption[128]{};
+    GetClassNameW(hwnd, name, 64);
+    GetWindowTextW(hwnd, caption, 128);
+    if (process == search.process && IsWindowVisible(hwnd) &&
+        (!search.windowClass || lstrcmpW(name, search.windowClass) == 0) &&
+        lstrcmpW(caption, search.caption) == 0) {
+        search.found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindTopLevelWindow(DWORD process, const wchar_t* windowClass, const wchar_t* caption) {
+    Search search{process, windowClass, caption};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void SendKey(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
+} // namespace
+
+std::u16string U16(std::wstring_view text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+std::wstring Wide(std::u16string_view text) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+std::string Utf8(std::u16string_view text) {
+    const std::wstring wide = Wide(text);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string utf8(std::size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), size, nullptr,
+                        nullptr);
+    return utf8;
+}
+
+void WindowTest::SetUp() {
+    const std::wstring program = ProgramPath();
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &process_))
+        << "cannot start " << Utf8(U16(program)) << ", error " << GetLastError();
+    WaitForInputIdle(process_.hProcess, 30000);
+    WaitFor(
+        [this] { return (form_ = FindTopLevelWindow(process_.dwProcessId, nullptr, kCaption)); },
+        30s);
+    ASSERT_TRUE(form_) << "no window titled \"Калькулятор щитов\" within 30 s";
+}
+
+void WindowTest::TearDown() {
+    if (!process_.hProcess)
+        return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        if (HWND box = WaitForMessageBox(0ms)) // a test that failed with the box open
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        if (form_)
+            PostMessageW(form_, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(process_.hProcess, 15000) == WAIT_TIMEOUT) {
+        ADD_FAILURE() << "the program did not end within 15 s of WM_CLOSE";
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 5000);
+    } else {
+        DWORD code = 1;
+        GetExitCodeProcess(process_.hProcess, &code);
+        EXPECT_EQ(code, 0u) << "the program's exit code";
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+HWND WindowTest::Control(std::u16string_view name) const {
+    struct Find {
+        int id;
+        HWND found = nullptr;
+        int count = 0;
+    } find{ControlIdOfName(name)};
+    EnumChildWindows(
+        form_,
+        [](HWND hwnd, LPARAM lParam) {
+            auto& f = *reinterpret_cast<Find*>(lParam);
+            if (GetDlgCtrlID(hwnd) == f.id) {
+                f.found = hwnd;
+                ++f.count;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    EXPECT_EQ(find.count, 1) << "controls named " << Utf8(name);
+    return find.found;
+}
+
+std::vector<HWND> WindowTest::Items(HWND group) const {
+    std::vector<HWND> items;
+    for (HWND child = GetWindow(group, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        items.push_back(child);
+    return items;
+}
+
+LRESULT WindowTest::Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(hwnd, msg, wParam, lParam, SMTO_ABORTIFHUNG, 10000, &result))
+        << "message " << msg << " to a control went unanswered";
+    return LRESULT(result);
+}
+
+std::u16string WindowTest::Text(HWND hwnd) {
+    std::wstring text(std::size_t(Send(hwnd, WM_GETTEXTLENGTH)) + 1, L'\0');
+    text.resize(
+        std::size_t(Send(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return U16(text);
+}
+
+void WindowTest::SetText(HWND hwnd, std::u16string_view text) {
+    const std::wstring wide = Wide(text);
+    Send(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+RECT WindowTest::PlaceInParent(HWND hwnd) {
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void WindowTest::BringToFront() const {
+    SetForegroundWindow(form_);
+    EXPECT_TRUE(WaitFor([this] { return GetForegroundWindow() == form_; }))
+        << "the window did not come to the front";
+}
+
+void WindowTest::Press(WORD key, bool shift) {
+    if (shift)
+        SendKey(VK_SHIFT, false);
+    SendKey(key, false);
+    SendKey(key, true);
+    if (shift)
+        SendKey(VK_SHIFT, true);
+}
+
+HWND WindowTest::WaitForMessageBox(std::chrono::milliseconds timeout) const {
+    HWND box = nullptr;
+    WaitFor(
+        [&] { return (box = FindTopLevelWindow(process_.dwProcessId, L"#32770", L"Signcalc")); },
+        timeout);
+    return box;
+}
+
+HWND WindowTest::FocusedWindow() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(process_.dwThreadId, &info);
+    return info.hwndFocus;
+}
+
+bool WindowTest::WaitFor(const std::function<bool()>& condition,
+                         std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+namespace {
+
+// The extent of `text` in the window's font: Tahoma, 11 × dpi / 96 pixels.
+SIZE Extent(std::u16string_view text) {
+    const HDC dc = GetDC(nullptr);
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(11, GetDeviceCaps(dc, LOGPIXELSY), 96);
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyW(font.lfFaceName, L"Tahoma");
+    const HFONT tahoma = CreateFontIndirectW(&font);
+    const HGDIOBJ old = SelectObject(dc, tahoma);
+    const std::wstring wide = Wide(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(tahoma);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+} // namespace
+
+double WindowTest::ExpectedScale() {
+    const LONG zero = Extent(u"0").cy;
+    return zero == 13 ? 1.0 : zero / 13.0;
+}
+
+int WindowTest::TextWidth(std::u16string_view text) {
+    return int(Extent(text).cx);
+}

@@ -1,0 +1,299 @@
+#include "ControlId.h"
+#include "Native.h"
+
+#include <commctrl.h>
+#include <initguid.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr wchar_t kNativeProp[] = L"TSignCalc.Native";
+constexpr UINT_PTR kSubclassId = 1;
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR ref) {
+    auto* native = reinterpret_cast<TNative*>(ref);
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, ControlProc, kSubclassId);
+        RemovePropW(hwnd, kNativeProp);
+        if (native->hwnd == hwnd)
+            native->hwnd = nullptr;
+        else
+            std::erase(native->parts, hwnd);
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (native->control && native->OnMessage &&
+        native->OnMessage(hwnd, msg, wParam, lParam, result))
+        return result;
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+void Bind(TNative& native, HWND hwnd) {
+    SetPropW(hwnd, kNativeProp, &native);
+    SetWindowSubclass(hwnd, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&native));
+}
+
+bool HasClass(HWND hwnd, const wchar_t* name) {
+    wchar_t buffer[32];
+    return GetClassNameW(hwnd, buffer, 32) && lstrcmpiW(buffer, name) == 0;
+}
+
+// The radio buttons among `parent`'s children, in their tab order.
+std::vector<HWND> RadiosOf(HWND parent) {
+    std::vector<HWND> radios;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsRadio(child))
+            radios.push_back(child);
+    return radios;
+}
+
+IAccPropServices* AccessibilityServices() {
+    static IAccPropServices* services = [] {
+        IAccPropServices* s = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IAccPropServices, reinterpret_cast<void**>(&s))))
+            s = nullptr;
+        return s;
+    }();
+    return services;
+}
+
+} // namespace
+
+TNative::~TNative() {
+    if (hwnd)
+        DestroyWindow(hwnd); // its WM_NCDESTROY clears hwnd
+}
+
+TFormState::~TFormState() {
+    for (HFONT font : fonts)
+        if (font)
+            DeleteObject(font);
+}
+
+std::unique_ptr<TNative> NewNative(TWinControl* parent, const wchar_t* windowClass, DWORD style,
+                                   DWORD exStyle) {
+    auto native = std::make_unique<TNative>();
+    const HWND parentWindow = parent ? parent->Native().hwnd : nullptr;
+    native->hwnd = CreateWindowExW(exStyle, windowClass, L"", style | WS_CHILD | WS_VISIBLE, 0, 0,
+                                   0, 0, parentWindow,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kUnnamedControlId)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    if (native->hwnd)
+        Bind(*native, native->hwnd);
+    return native;
+}
+
+void AdoptPart(TNative& native, HWND part) {
+    Bind(native, part);
+}
+
+TNative* NativeOf(HWND hwnd) {
+    return static_cast<TNative*>(GetPropW(hwnd, kNativeProp));
+}
+
+std::u16string WindowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), int(text.size()))));
+    return FromWide(text);
+}
+
+bool RouteChildMessage(HWND container, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const auto from = reinterpret_cast<HWND>(lParam);
+    TNative* native = from ? NativeOf(from) : nullptr;
+    if (!native)
+        return false;
+    switch (msg) {
+    case WM_COMMAND:
+        if (native->control && native->OnCommand)
+            native->OnCommand(from, HIWORD(wParam));
+        result = 0;
+        return true;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+        // The window's colours on the button face (a group box's own handling would paint its
+        // children black), in the control's font colour.
+        result = DefWindowProcW(container, msg, wParam, lParam);
+        if (native->control)
+            SetTextColor(reinterpret_cast<HDC>(wParam),
+                         ToColorRef(native->control->Font().Color()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EraseGroupBox(HWND box, UINT msg, WPARAM wParam, LRESULT& result) {
+    if (msg != WM_ERASEBKGND)
+        return false;
+    RECT rect;
+    GetClientRect(box, &rect);
+    FillRect(reinterpret_cast<HDC>(wParam), &rect, GetSysColorBrush(COLOR_BTNFACE));
+    result = 1;
+    return true;
+}
+
+COLORREF ToColorRef(TColor color) {
+    return color == clWindowText ? GetSysColor(COLOR_WINDOWTEXT) : COLORREF(color & 0xFFFFFF);
+}
+
+TForm* FormOf(const TControl& control) {
+    const TControl* c = &control;
+    while (c->Parent())
+        c = c->Parent();
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+HFONT FormFont(const TForm& form, TFontStyles style) {
+    TFormState& state = *form.Native().form;
+    style &= 15;
+    if (!state.fonts[style]) {
+        LOGFONTW font{};
+        if (state.family.empty()) {
+            NONCLIENTMETRICSW metrics{};
+            metrics.cbSize = sizeof metrics;
+            SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+            font = metrics.lfMessageFont;
+        } else {
+            font.lfHeight = -MulDiv(state.pixelHeight, int(state.dpi), 96);
+            font.lfCharSet = DEFAULT_CHARSET;
+            const std::wstring family = ToWide(state.family);
+            lstrcpynW(font.lfFaceName, family.c_str(), LF_FACESIZE);
+        }
+        font.lfWeight = style & fsBold ? FW_BOLD : FW_NORMAL;
+        font.lfItalic = style & fsItalic ? TRUE : FALSE;
+        font.lfUnderline = style & fsUnderline ? TRUE : FALSE;
+        font.lfStrikeOut = style & fsStrikeOut ? TRUE : FALSE;
+        state.fonts[style] = CreateFontIndirectW(&font);
+    }
+    return state.fonts[style];
+}
+
+void ApplyFont(const TControl& control) {
+    const TForm* form = FormOf(control);
+    if (!form || form == &control)
+        return;
+    const HFONT font = FormFont(*form, const_cast<TControl&>(control).Font().Style());
+    const TNative& native = control.Native();
+    SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    for (HWND part : native.parts)
+        SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+bool IsRadio(HWND hwnd) {
+    return NativeOf(hwnd) && HasClass(hwnd, WC_BUTTONW) &&
+           (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+void UpdateRadioTabStops(HWND parent) {
+    const std::vector<HWND> radios = RadiosOf(parent);
+    const bool anyChecked = std::any_of(radios.begin(), radios.end(), [](HWND r) {
+        return SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    });
+    for (HWND radio : radios) {
+        const bool stop = anyChecked ? SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED
+                                     : radio == radios.front();
+        const LONG style = GetWindowLongW(radio, GWL_STYLE);
+        SetWindowLongW(radio, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+bool RadioKeys(HWND radio, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_GETDLGCODE) { // the arrows are ours, not the dialog manager's
+        result = DefSubclassProc(radio, msg, wParam, lParam) | DLGC_WANTARROWS;
+        return true;
+    }
+    if (msg != WM_KEYDOWN ||
+        (wParam != VK_LEFT && wParam != VK_RIGHT && wParam != VK_UP && wParam != VK_DOWN))
+        return false;
+    std::vector<HWND> radios = RadiosOf(GetParent(radio));
+    std::erase_if(radios, [radio](HWND r) {
+        return r != radio && (!IsWindowVisible(r) || !IsWindowEnabled(r));
+    });
+    const auto at = std::find(radios.begin(), radios.end(), radio);
+    if (at != radios.end() && radios.size() > 1) {
+        const std::ptrdiff_t n = std::ssize(radios);
+        const std::ptrdiff_t step = wParam == VK_LEFT || wParam == VK_UP ? n - 1 : 1;
+        const HWND next = radios[static_cast<std::size_t>((at - radios.begin() + step) % n)];
+        SetFocus(next);
+        if (SendMessageW(next, BM_GETCHECK, 0, 0) != BST_CHECKED)
+            SendMessageW(next, BM_CLICK, 0, 0); // checks it and tells the parent, as a click does
+    }
+    result = 0;
+    return true;
+}
+
+void SetAccessibleName(HWND hwnd, std::u16string_view name) {
+    if (IAccPropServices* services = AccessibilityServices()) {
+        std::wstring text = ToWide(name);
+        services->SetHwndPropStr(hwnd, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                 text.data());
+    }
+}
+
+TControl::TControl(TWinControl* parent, std::unique_ptr<TNative> native)
+    : parent_(parent), native_(std::move(native)) {
+    native_->control = this;
+    if (parent_)
+        parent_->children_.emplace_back(this);
+    ApplyFont(*this);
+}
+
+TControl::~TControl() {
+    native_->control = nullptr; // no event reaches a control that is going
+}
+TWinControl::~TWinControl() = default;
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Place();
+}
+
+void TControl::Place() {
+    const TForm* form = FormOf(*this);
+    const double scale = form ? form->scale_ : 1.0;
+    auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    SetWindowPos(native_->hwnd, nullptr, px(left_), px(top_), px(width_), px(height_),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Placed();
+}
+
+bool TControl::Enabled() const {
+    return IsWindowEnabled(native_->hwnd);
+}
+
+void TControl::SetEnabled(bool enabled) {
+    EnableWindow(native_->hwnd, enabled);
+    for (HWND part : native_->parts)
+        EnableWindow(part, enabled);
+}
+
+void TControl::SetName(std::u16string_view name) {
+    if (GetWindowLongW(native_->hwnd, GWL_STYLE) & WS_CHILD)
+        SetWindowLongPtrW(native_->hwnd, GWLP_ID, ControlIdOfName(name));
+}
+
+void TFont::SetColor(TColor color) {
+    color_ = color;
+    control_.FontChanged();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    style_ = style;
+    control_.FontChanged();
+}
+
+void TControl::FontChanged() {
+    ApplyFont(*this);
+    InvalidateRect(native_->hwnd, nullptr, TRUE); // the colour may be all that changed
+    if (width_ > 0)
+        Place(); // a label may need to widen for a bolder caption
+}

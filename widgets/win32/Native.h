@@ -1,0 +1,112 @@
+#pragma once
+
+// The Win32 backend's side of a control: its window, and what the widget's own file makes of the
+// messages about it. Every control's window is subclassed with one procedure (Control.cpp), which
+// hands the control's own messages to OnMessage; a container (the form, a group box) hands the
+// notifications of its children to the child's OnCommand.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include "Forms.h"
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a form keeps beside its window: its font in each style, the layout's inputs.
+struct TFormState {
+    ~TFormState();
+    std::u16string family; // empty until SetFont: the system's message font
+    int pixelHeight = 0;   // at 96 dpi
+    UINT dpi = 96;
+    std::array<HFONT, 16> fonts{}; // by TFontStyles, made when first asked for
+    bool shown = false;            // centred and given its tab order once
+    HWND focus = nullptr;          // the focused control while the form is not active
+};
+
+struct TNative {
+    TNative() = default;
+    TNative(const TNative&) = delete;
+    TNative& operator=(const TNative&) = delete;
+    ~TNative(); // destroys the window (and with it its children's)
+
+    HWND hwnd = nullptr;
+    TControl* control = nullptr; // set when the control is constructed; null once it is going
+
+    // A notification (EN_CHANGE, BN_CLICKED, …) that the window, or one of `parts`, sent its
+    // parent.
+    std::function<void(HWND from, WORD code)> OnCommand;
+    // A message to the window, or to one of `parts`, before its class sees it; true when
+    // handled, with the result. DefSubclassProc runs the class's handling.
+    std::function<bool(HWND to, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)> OnMessage;
+
+    std::vector<HWND> parts;          // a radio group's buttons, in order
+    int chosen = -1;                  // the radio group's choice its last OnClick reported
+    TWinControl* named = nullptr;     // a label: the control whose name it gives
+    std::unique_ptr<TFormState> form; // a form's own state
+};
+
+// Creates a child window of `parent`, subclassed and bound to the returned native side.
+std::unique_ptr<TNative> NewNative(TWinControl* parent, const wchar_t* windowClass, DWORD style,
+                                   DWORD exStyle = 0);
+// The native side of one of our windows (a control or a radio group's button), or null.
+TNative* NativeOf(HWND hwnd);
+
+// Notifications and colours of the children of a container; true when handled.
+bool RouteChildMessage(HWND container, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// A group box's background in the button face: its class leaves that to the form beneath, which
+// clips its children.
+bool EraseGroupBox(HWND box, UINT msg, WPARAM wParam, LRESULT& result);
+
+// The form `control` is on (itself, for a form), or null.
+TForm* FormOf(const TControl& control);
+// The font of `control`'s form in `style`.
+HFONT FormFont(const TForm& form, TFontStyles style);
+// Gives `control`'s window the font of its form in its style.
+void ApplyFont(const TControl& control);
+COLORREF ToColorRef(TColor color);
+
+// Radio buttons with the same parent: the choice moves among them with the arrow keys, in their
+// tab order, round and round; the one checked is the one Tab stops at.
+bool IsRadio(HWND hwnd);
+void UpdateRadioTabStops(HWND parent);
+// The keys of one of these radio buttons: true when handled, with the result.
+bool RadioKeys(HWND radio, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Subclasses a part of a control (a radio group's button) as the control's own window is.
+void AdoptPart(TNative& native, HWND part);
+
+// The screen readers' name of a window (Windows' dynamic annotation), as a label gives it.
+void SetAccessibleName(HWND hwnd, std::u16string_view name);
+
+// The window's class name of our forms, which the message loop hands to IsDialogMessageW.
+constexpr wchar_t kFormClass[] = L"TSignCalcForm";
+// The application's window: hidden, titled with the application's title, owner of every form.
+HWND ApplicationWindow();
+bool IsMainForm(const TForm& form);
+HWND MainFormWindow(); // null before the main form exists
+// The system announced a change of its settings (WM_SETTINGCHANGE).
+void SettingChanged(LPARAM lParam);
+
+inline std::wstring ToWide(std::u16string_view text) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+inline std::u16string FromWide(std::wstring_view text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+std::u16string WindowText(HWND hwnd);
+
+template <class T> T* Owner(const TNative& native) {
+    return static_cast<T*>(native.control);
+}
+
+inline void Notify(const TNotifyEvent& event, TObject* sender) {
+    if (event)
+        event(sender);
+}
