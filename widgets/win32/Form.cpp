@@ -145,9 +145,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_SETFOCUS:
-        if (const HWND first = FirstTabStop(hwnd))
-            Focus(state.focus && IsChild(hwnd, state.focus) ? state.focus : first);
+    case WM_SETFOCUS: // to the control that had it, or the first in the tab order
+        if (state.focus && IsChild(hwnd, state.focus))
+            SetFocus(state.focus);
+        else if (const HWND first = FirstTabStop(hwnd))
+            Focus(first);
         return 0;
     case WM_DPICHANGED: { // new fonts and layout for the new monitor, where the system puts us
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
