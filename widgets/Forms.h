@@ -64,6 +64,7 @@ private:
 };
 
 class TWinControl;
+class TForm;
 
 class TControl : public TObject {
 public:
@@ -83,6 +84,7 @@ public:
     void SetName(std::u16string_view name);
 
     TWinControl* Parent() const { return parent_; }
+    TForm* Form() const; // the form the control is on (itself, for a form), or null
     TFont& Font() { return font_; }
     TNative& Native() const { return *native_; }
 

@@ -11,21 +11,10 @@ TControl::TControl(TWinControl* parent, std::unique_ptr<TNative> native)
 }
 
 TControl::~TControl() = default;
-TWinControl::~TWinControl() = default;
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    Place();
-}
 
 void TControl::Place() {
-    double scale = 1.0;
-    for (const TControl* c = this; c; c = c->parent_)
-        if (const auto* form = dynamic_cast<const TForm*>(c))
-            scale = form->scale_;
+    const TForm* form = Form();
+    const double scale = form ? form->LayoutScale() : 1.0;
     auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     native_->widget->setGeometry(px(left_), px(top_), px(width_), px(height_));
     Placed();
@@ -39,16 +28,6 @@ void TControl::SetEnabled(bool enabled) {
 }
 void TControl::SetName(std::u16string_view name) {
     native_->widget->setObjectName(ToQt(name));
-}
-
-void TFont::SetColor(TColor color) {
-    color_ = color;
-    control_.FontChanged();
-}
-
-void TFont::SetStyle(TFontStyles style) {
-    style_ = style;
-    control_.FontChanged();
 }
 
 void TControl::FontChanged() {

@@ -142,13 +142,6 @@ COLORREF ToColorRef(TColor color) {
     return color == clWindowText ? GetSysColor(COLOR_WINDOWTEXT) : COLORREF(color & 0xFFFFFF);
 }
 
-TForm* FormOf(const TControl& control) {
-    const TControl* c = &control;
-    while (c->Parent())
-        c = c->Parent();
-    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
-}
-
 HFONT FormFont(const TForm& form, TFontStyles style) {
     TFormState& state = *form.Native().form;
     style &= 15;
@@ -175,7 +168,7 @@ HFONT FormFont(const TForm& form, TFontStyles style) {
 }
 
 void ApplyFont(const TControl& control) {
-    const TForm* form = FormOf(control);
+    const TForm* form = control.Form();
     if (!form || form == &control)
         return;
     const HFONT font = FormFont(*form, const_cast<TControl&>(control).Font().Style());
@@ -247,19 +240,10 @@ TControl::TControl(TWinControl* parent, std::unique_ptr<TNative> native)
 TControl::~TControl() {
     native_->control = nullptr; // no event reaches a control that is going
 }
-TWinControl::~TWinControl() = default;
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    Place();
-}
 
 void TControl::Place() {
-    const TForm* form = FormOf(*this);
-    const double scale = form ? form->scale_ : 1.0;
+    const TForm* form = Form();
+    const double scale = form ? form->LayoutScale() : 1.0;
     auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     SetWindowPos(native_->hwnd, nullptr, px(left_), px(top_), px(width_), px(height_),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -279,16 +263,6 @@ void TControl::SetEnabled(bool enabled) {
 void TControl::SetName(std::u16string_view name) {
     if (GetWindowLongW(native_->hwnd, GWL_STYLE) & WS_CHILD)
         SetWindowLongPtrW(native_->hwnd, GWLP_ID, ControlIdOfName(name));
-}
-
-void TFont::SetColor(TColor color) {
-    color_ = color;
-    control_.FontChanged();
-}
-
-void TFont::SetStyle(TFontStyles style) {
-    style_ = style;
-    control_.FontChanged();
 }
 
 void TControl::FontChanged() {

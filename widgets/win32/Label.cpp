@@ -47,7 +47,7 @@ TLabel::TLabel(TWinControl* parent)
                     button = TMouseButton::mbRight;
                 else if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONDBLCLK)
                     button = TMouseButton::mbMiddle;
-                const TForm* form = FormOf(*this);
+                const TForm* form = Form();
                 const double scale = form ? form->LayoutScale() : 1.0;
                 OnMouseDown(this, button, ShiftOf(wParam), int(GET_X_LPARAM(lParam) / scale),
                             int(GET_Y_LPARAM(lParam) / scale));

@@ -63,8 +63,6 @@ bool RouteChildMessage(HWND container, UINT msg, WPARAM wParam, LPARAM lParam, L
 // clips its children.
 bool EraseGroupBox(HWND box, UINT msg, WPARAM wParam, LRESULT& result);
 
-// The form `control` is on (itself, for a form), or null.
-TForm* FormOf(const TControl& control);
 // The font of `control`'s form in `style`.
 HFONT FormFont(const TForm& form, TFontStyles style);
 // Gives `control`'s window the font of its form in its style.

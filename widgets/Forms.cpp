@@ -1,5 +1,32 @@
-// Backend-independent parts of the form library.
+// The backend-independent half of the form library: what every backend shares.
 #include "Forms.h"
+
+TWinControl::~TWinControl() = default;
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Place();
+}
+
+TForm* TControl::Form() const {
+    const TControl* c = this;
+    while (c->parent_)
+        c = c->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TFont::SetColor(TColor color) {
+    color_ = color;
+    control_.FontChanged();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    style_ = style;
+    control_.FontChanged();
+}
 
 std::u16string TitleFromProgramPath(std::u16string_view path) {
     const std::size_t slash = path.find_last_of(u"/\\");
