@@ -128,7 +128,7 @@ TEST(FormatPrice, WritesFifteenSignificantDigitsInFixedNotation) {
 TEST(FormatPrice, IgnoresTheProcessLocale) {
     // A toolkit may switch the C locale to the user's at start-up.
     const char* chosen = nullptr;
-    for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+    for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "Russian_Russia.1251"})
         if ((chosen = std::setlocale(LC_ALL, name)))
             break;
     if (!chosen)
