@@ -45,6 +45,10 @@ QRect Scaled(const QRect& r, double scale) {
 TEST_F(WindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
     const double scale = form_->LayoutScale();
     EXPECT_EQ(scale, 1.0) << "the window's font is not drawn 13 pixels high";
+    // On a high-dpi screen the toolkit scales the whole window; the layout stays as it is.
+    if (const char* ratio = std::getenv("EXPECTED_DEVICE_PIXEL_RATIO")) {
+        EXPECT_EQ(Window()->devicePixelRatioF(), std::atof(ratio));
+    }
     EXPECT_EQ(Window()->size(), Scaled({0, 0, 318, 311}, scale).size());
     for (const auto& [name, rect] : kLayout) {
         QWidget* w = Find<QWidget>(name);
