@@ -20,6 +20,13 @@ void ReadDecimalSeparator() {
     separator = length == 2 ? char16_t(point[0]) : u'.'; // one character and its terminator
 }
 
+// The system broadcasts WM_SETTINGCHANGE to every top-level window, the hidden application window
+// included, which exists as long as the application: it alone re-reads the regional settings.
+void SettingChanged(LPARAM lParam) {
+    if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
+        ReadDecimalSeparator();
+}
+
 std::u16string ProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -105,11 +112,6 @@ HWND MainFormWindow() {
 
 bool IsMainForm(const TForm& form) {
     return &form == mainForm;
-}
-
-void SettingChanged(LPARAM lParam) {
-    if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
-        ReadDecimalSeparator();
 }
 
 void TApplication::Initialize(int&, char**) {

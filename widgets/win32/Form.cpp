@@ -158,9 +158,6 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-    case WM_SETTINGCHANGE:
-        SettingChanged(lParam);
-        break;
     default:
         break;
     }

@@ -87,8 +87,6 @@ constexpr wchar_t kFormClass[] = L"TSignCalcForm";
 HWND ApplicationWindow();
 bool IsMainForm(const TForm& form);
 HWND MainFormWindow(); // null before the main form exists
-// The system announced a change of its settings (WM_SETTINGCHANGE).
-void SettingChanged(LPARAM lParam);
 
 inline std::wstring ToWide(std::u16string_view text) {
     return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
