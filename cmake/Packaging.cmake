@@ -16,7 +16,13 @@ face is reflective, and describes the order. The program's text is Russian.
 set(CPACK_PACKAGE_CONTACT "Sign board shop <signcalc@shop.example.org>")
 set(CPACK_STRIP_FILES ON)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # signcalc_<version>_<architecture>.deb
+# signcalc_<version>_<architecture>.deb, named here so that the package tests know the file.
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE SIGNCALC_DEBIAN_ARCHITECTURE
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${SIGNCALC_DEBIAN_ARCHITECTURE})
+set(CPACK_DEBIAN_FILE_NAME
+    ${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+set(SIGNCALC_DEBIAN_PACKAGE ${PROJECT_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://shop.example.org/")

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt, starts the installed program under Xvfb,
+# Installs the built Debian package with apt, starts the installed program under Xvfb,
 # checks that its window maps with the WM_CLASS its desktop entry names, closes the window as a
 # window manager would, and removes the package again, also when a step fails.
-# Usage: debian-package.sh BUILD-DIR CLOSE-WINDOW-PROGRAM APPSTREAM-ID
+# Usage: debian-package.sh PACKAGE.deb CLOSE-WINDOW-PROGRAM APPSTREAM-ID
 set -euo pipefail
 
-build=$(realpath "$1")
+deb=$(realpath "$1")
 close_window=$2
 appstream_id=$3
 caption='Калькулятор щитов'
@@ -53,14 +53,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-echo "== Building the package"
-rm -f "$build"/signcalc_*.deb
-timeout 600 cmake --build "$build" --target package
-debs=("$build"/signcalc_*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "expected one signcalc_*.deb in $build, found: ${debs[*]}"
-fi
-deb=${debs[0]}
 dpkg-deb --info "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "Depends does not name Qt's widgets library: '$depends'"
@@ -78,7 +70,8 @@ installed || fail "dpkg does not list signcalc as installed"
 desktop=/usr/share/applications/signcalc.desktop
 metainfo=/usr/share/metainfo/$appstream_id.metainfo.xml
 for file in /usr/bin/signcalc "$desktop" /usr/share/icons/hicolor/scalable/apps/signcalc.svg \
-    "$metainfo"; do
+    "$metainfo" /usr/share/doc/signcalc/copyright /usr/share/doc/signcalc/changelog.gz \
+    /usr/share/man/man1/signcalc.1.gz; do
     [ -f "$file" ] || fail "the package did not install $file"
 done
 desktop-file-validate "$desktop"
@@ -142,4 +135,4 @@ echo "== Removing the package"
 apt_get remove -y signcalc
 ! installed || fail "signcalc is still installed after apt-get remove"
 [ ! -e /usr/bin/signcalc ] || fail "/usr/bin/signcalc is still there after apt-get remove"
-echo "The package builds, installs, starts, closes and is removed."
+echo "The package installs, starts, closes and is removed."
