@@ -101,7 +101,7 @@ TCalcOutcome RunCalculate(std::u16string_view widthText, std::u16string_view hei
     outcome.Complaints = CheckOrderSize(order.Width, order.Height);
     if (outcome.IsComplaint())
         return outcome;
-    outcome.PriceText = FormatPrice(CalcPrice(order), decimalSeparator);
+    outcome.PriceText = FormatHundredths(CalcPriceHundredths(order), decimalSeparator);
     outcome.Description = DescribeOrder(order);
     return outcome;
 }

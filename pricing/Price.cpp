@@ -1,10 +1,12 @@
 #include "Price.h"
+#include "PriceText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
+
+constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000u;
 
 // An unsigned 128-bit integer, enough for the exact products of the grommet rule.
 struct Wide {
@@ -53,6 +55,78 @@ constexpr std::uint64_t kFiftieth = 11805916207174113034u; // 2^69 / 50 = ...034
 
 } // namespace
 
+namespace price_text {
+
+int DecimalDigits(std::uint64_t value, char* out) {
+    char reversed[20];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = 0; i < count; ++i)
+        out[i] = reversed[count - 1 - i];
+    return count;
+}
+
+std::u16string Compose(bool negative, const char (&leading)[16], int exponent,
+                       char16_t decimalSeparator) {
+    char digits[15];
+    for (int i = 0; i < 15; ++i)
+        digits[i] = leading[i];
+    if (leading[15] >= '5') {
+        int i = 14;
+        for (; i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++exponent;
+        }
+    }
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    std::u16string text;
+    if (negative)
+        text += u'-';
+    auto put = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            text += static_cast<char16_t>(i < count ? digits[i] : '0');
+    };
+    if (exponent >= 15 || exponent < -4) {
+        put(0, 1);
+        if (count > 1) {
+            text += decimalSeparator;
+            put(1, count);
+        }
+        text += u'E';
+        if (exponent < 0)
+            text += u'-';
+        char magnitude[20];
+        const int length = DecimalDigits(
+            static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), magnitude);
+        for (int i = 0; i < length; ++i)
+            text += static_cast<char16_t>(magnitude[i]);
+    } else if (exponent >= 0) {
+        put(0, exponent + 1);
+        if (count > exponent + 1) {
+            text += decimalSeparator;
+            put(exponent + 1, count);
+        }
+    } else {
+        text += u'0';
+        text += decimalSeparator;
+        text.append(static_cast<std::size_t>(-exponent - 1), u'0');
+        put(0, count);
+    }
+    return text;
+}
+
+} // namespace price_text
+
 std::int32_t GrommetCount(std::int32_t sideSum) {
     const std::uint64_t s = std::llabs(std::int64_t{sideSum});
     const std::int32_t sign = sideSum < 0 ? -1 : 1;
@@ -73,7 +147,7 @@ std::int32_t GrommetCount(std::int32_t sideSum) {
     return sign * down;
 }
 
-double CalcPrice(const TSignOrder& order) {
+std::int64_t CalcPriceHundredths(const TSignOrder& order) {
     // Every charge is a whole number of hundredths of Width × Height, so the price is summed
     // exactly in hundredths; only the grommet count rests on floating point.
     const std::int64_t wh = std::int64_t{order.Width} * order.Height;
@@ -95,73 +169,44 @@ double CalcPrice(const TSignOrder& order) {
     }
     if (order.Reflective)
         hundredths += 10 * wh;
-    return static_cast<double>(hundredths) * 0.01;
+    return hundredths;
 }
 
-std::u16string FormatPrice(double price, char16_t decimalSeparator) {
-    if (std::isnan(price))
-        return u"NAN";
-    if (std::isinf(price))
-        return price < 0 ? u"-INF" : u"INF";
-    if (price == 0)
+double CalcPrice(const TSignOrder& order) {
+    return static_cast<double>(CalcPriceHundredths(order)) * 0.01;
+}
+
+std::u16string FormatHundredths(std::int64_t hundredths, char16_t decimalSeparator) {
+    const bool negative = hundredths < 0;
+    std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(hundredths)
+                                       : static_cast<std::uint64_t>(hundredths);
+    if (magnitude == 0)
         return u"0";
-
-    // 17 significant digits are exact enough to decide the rounding at the 16th.
-    char buf[40];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(price), std::chars_format::scientific, 16)
-            .ptr;
+    if (magnitude < kTenTo15) {
+        // At most 15 digits: nothing to round, and the point is always shown in fixed notation.
+        char16_t buffer[24];
+        char16_t* const end = buffer + sizeof buffer / sizeof buffer[0];
+        char16_t* p = end;
+        const auto cents = static_cast<unsigned>(magnitude % 100);
+        if (cents != 0) {
+            if (cents % 10 != 0)
+                *--p = static_cast<char16_t>(u'0' + cents % 10);
+            *--p = static_cast<char16_t>(u'0' + cents / 10);
+            *--p = decimalSeparator;
+        }
+        std::uint64_t whole = magnitude / 100;
+        do {
+            *--p = static_cast<char16_t>(u'0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (negative)
+            *--p = u'-';
+        return std::u16string(p, end);
+    }
+    char all[20];
+    const int count = price_text::DecimalDigits(magnitude, all);
     char digits[16];
-    digits[0] = buf[0];
-    for (int i = 1; i < 16; ++i)
-        digits[i] = buf[i + 1]; // skip the point after the first digit
-    int exponent = 0;
-    std::from_chars(buf + 19 + (buf[19] == '+'), end, exponent); // buf[18] is 'e'
-
-    if (digits[15] >= '5') {
-        int i = 14;
-        for (; i >= 0 && digits[i] == '9'; --i)
-            digits[i] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            digits[0] = '1';
-            ++exponent;
-        }
-    }
-    int count = 15;
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-
-    std::u16string text;
-    if (price < 0)
-        text += u'-';
-    auto put = [&](int from, int to) {
-        for (int i = from; i < to; ++i)
-            text += static_cast<char16_t>(i < count ? digits[i] : '0');
-    };
-    if (exponent >= 15 || exponent < -4) {
-        put(0, 1);
-        if (count > 1) {
-            text += decimalSeparator;
-            put(1, count);
-        }
-        text += u'E';
-        if (exponent < 0)
-            text += u'-';
-        for (char c : std::to_string(std::abs(exponent)))
-            text += static_cast<char16_t>(c);
-    } else if (exponent >= 0) {
-        put(0, exponent + 1);
-        if (count > exponent + 1) {
-            text += decimalSeparator;
-            put(exponent + 1, count);
-        }
-    } else {
-        text += u'0';
-        text += decimalSeparator;
-        text.append(static_cast<std::size_t>(-exponent - 1), u'0');
-        put(0, count);
-    }
-    return text;
+    for (int i = 0; i < 16; ++i)
+        digits[i] = i < count ? all[i] : '0';
+    return price_text::Compose(negative, digits, count - 3, decimalSeparator);
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,6 +58,10 @@ TEST(CalcPrice, IsAWholeNumberOfHundredthsForEveryValidOrder) {
                     CalcPrice(Order(w, h, TSignMaterial(m), m != 1 && (w + h) % 2));
                 const double cents = std::nearbyint(price * 100);
                 ASSERT_EQ(cents * 0.01, price) << w << " x " << h << " material " << m;
+                const std::int64_t hundredths =
+                    CalcPriceHundredths(Order(w, h, TSignMaterial(m), m != 1 && (w + h) % 2));
+                ASSERT_EQ(static_cast<double>(hundredths), cents);
+                ASSERT_EQ(FormatHundredths(hundredths, u','), FormatPrice(price, u','));
                 ASSERT_GE(price, 1325);
                 ASSERT_LE(price, 145000);
             }
@@ -120,9 +128,159 @@ TEST(FormatPrice, WritesFifteenSignificantDigitsInFixedNotation) {
         {0, u'.', u"0"},
         {-2.5, u'.', u"-2.5"},
         {std::numeric_limits<double>::infinity(), u'.', u"INF"},
+        {-std::numeric_limits<double>::infinity(), u'.', u"-INF"},
+        {std::numeric_limits<double>::quiet_NaN(), u'.', u"NAN"},
+        {-0.0, u',', u"0"},
+        // Just below a 15-digit midpoint: the exact value's 16th digit is a 4
+        // (1324.99999999999499…), although its 17-digit rounding ends in 5.
+        {1324.999999999995, u'.', u"1324.99999999999"},
+        {224.9797023751315, u',', u"224,979702375131"},
+        {850.4646359206115, u'.', u"850.464635920611"},
+        {11254.20341484205, u'.', u"11254.203414842"},
+        {3640820758.350565, u'.', u"3640820758.35056"},
+        // Just above one, and exact midpoints, round up.
+        {1324.9999999999952, u'.', u"1325"},
+        {0.5000000000000005, u'.', u"0.500000000000001"},
+        {1.5, u'.', u"1.5"},
+        {std::numeric_limits<double>::max(), u'.', u"1.79769313486232E308"},
+        {std::numeric_limits<double>::denorm_min(), u',', u"4,94065645841247E-324"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatPrice(c.value, c.separator), c.text) << c.value;
+}
+
+// The reference text from the significant digits of an exact decimal value (as many as it has)
+// and the exponent of the first, built by string surgery on the rounded 15-digit integer.
+std::u16string ReferenceText(const std::string& digits, int exponent, bool negative,
+                             char separator) {
+    std::uint64_t kept = 0;
+    for (int i = 0; i < 15; ++i)
+        kept = kept * 10 + (i < static_cast<int>(digits.size()) ? digits[i] - '0' : 0);
+    if (digits.size() > 15 && digits[15] >= '5')
+        ++kept;
+    if (kept == 1'000'000'000'000'000u) {
+        kept /= 10;
+        ++exponent;
+    }
+    std::string text = std::to_string(kept);
+    while (text.size() > 1 && text.back() == '0')
+        text.pop_back();
+    if (exponent >= 15 || exponent < -4) {
+        if (text.size() > 1)
+            text.insert(1, 1, separator);
+        text += 'E';
+        text += std::to_string(exponent);
+    } else if (exponent < 0) {
+        text.insert(0, static_cast<std::size_t>(-exponent - 1), '0');
+        text.insert(0, 1, separator);
+        text.insert(0, 1, '0');
+    } else if (static_cast<int>(text.size()) > exponent + 1) {
+        text.insert(static_cast<std::size_t>(exponent) + 1, 1, separator);
+    } else {
+        text.append(exponent + 1 - text.size(), '0');
+    }
+    if (negative)
+        text.insert(0, 1, '-');
+    return {text.begin(), text.end()};
+}
+
+// The reference for a double: the standard library writes its exact decimal value (no double
+// has more than 767 significant digits, so 800 leave nothing to round).
+std::u16string ReferenceFormat(double value, char separator) {
+    char buffer[900];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, 800);
+    const char* const end = result.ptr;
+    const char* e = static_cast<const char*>(std::memchr(buffer, 'e', end - buffer));
+    std::string digits(1, buffer[0]);
+    digits.append(static_cast<const char*>(buffer) + 2, e);
+    return ReferenceText(digits, std::stoi(std::string(e + 1, end)), value < 0, separator);
+}
+
+TEST(FormatPrice, AgreesWithTheExactDecimalValueOfEveryKindOfDouble) {
+    std::vector<double> values = {1324.999999999995, 224.9797023751315, 850.4646359206115,
+                                  11254.20341484205, 3640820758.350565};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 100'000; ++i) {
+        // Any bit pattern but infinities and NaNs.
+        const std::uint64_t bits = random() & ~(std::uint64_t{1} << 62);
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+        // A 15-digit integer plus one half, its point anywhere, and its neighbours: the doubles
+        // nearest to a rounding midpoint.
+        const double midpoint =
+            (static_cast<double>(100'000'000'000'000u + random() % 900'000'000'000'000u) + 0.5) /
+            std::pow(10.0, static_cast<double>(random() % 24) - 4);
+        values.push_back(midpoint);
+        values.push_back(std::nextafter(midpoint, 0.0));
+        values.push_back(std::nextafter(midpoint, 1e300));
+        // Prices of every size, in hundredths as the core forms them.
+        values.push_back(static_cast<double>(random() % 100'000'000'000u) * 0.01);
+    }
+    for (int e = -310; e <= 308; ++e) {
+        const double power = std::pow(10.0, e);
+        for (double v : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e308),
+                         power * 0.9999999999999995, power * 9.999999999999995})
+            values.push_back(v);
+    }
+    std::size_t disagreements = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double value = i % 2 ? -values[i] : values[i];
+        if (value == 0 || !std::isfinite(value))
+            continue;
+        const char separator = i % 3 ? '.' : ',';
+        const std::u16string expected = ReferenceFormat(value, separator);
+        const std::u16string actual = FormatPrice(value, separator);
+        if (actual != expected && ++disagreements <= 10)
+            ADD_FAILURE() << std::hexfloat << value << ": "
+                          << std::string(actual.begin(), actual.end()) << " instead of "
+                          << std::string(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(disagreements, 0u);
+}
+
+TEST(FormatHundredths, WritesWhatFormatPriceWritesForThatManyHundredths) {
+    std::vector<std::int64_t> counts;
+    for (std::int64_t h = -2000; h <= 200'000; ++h)
+        counts.push_back(h);
+    for (std::int64_t h = 132'500; h <= 14'500'000; h += 97) // every price a valid order can have
+        counts.push_back(h);
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 100'000; ++i) { // every length below 10^15
+        const std::int64_t h = static_cast<std::int64_t>(random() >> (15 + random() % 49));
+        counts.push_back(i % 2 ? -h : h);
+    }
+    counts.push_back(999'999'999'999'999);
+    counts.push_back(-999'999'999'999'999);
+    for (const std::int64_t h : counts) {
+        const double value = static_cast<double>(h) * 0.01;
+        ASSERT_EQ(FormatHundredths(h, u','), FormatPrice(value, u',')) << h;
+    }
+}
+
+TEST(FormatHundredths, RoundsTheExactValueOfLargeCounts) {
+    std::vector<std::int64_t> counts = {1'000'000'000'000'000,
+                                        1'234'567'890'123'455,
+                                        1'234'567'890'123'454,
+                                        99'999'999'999'999'950,
+                                        99'999'999'999'999'949,
+                                        std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 10'000; ++i)
+        counts.push_back(static_cast<std::int64_t>(random()));
+    for (const std::int64_t h : counts) {
+        const bool negative = h < 0;
+        const std::uint64_t magnitude =
+            negative ? std::uint64_t{0} - static_cast<std::uint64_t>(h) : h;
+        const std::string digits = std::to_string(magnitude);
+        EXPECT_EQ(FormatHundredths(h, u'.'),
+                  ReferenceText(digits, static_cast<int>(digits.size()) - 3, negative, '.'))
+            << h;
+    }
+    EXPECT_EQ(FormatHundredths(1'234'567'890'123'455, u'.'), u"12345678901234.6");
+    EXPECT_EQ(FormatHundredths(99'999'999'999'999'950, u'.'), u"1E15");
 }
 
 TEST(FormatPrice, IgnoresTheProcessLocale) {
