@@ -320,8 +320,8 @@ void Monkey::ClickMaterial(Dice& dice) {
 }
 
 void Monkey::MaterialKey(Dice& dice) {
-    // Tab lands on the chosen item; a click elsewhere in the group may focus another one, and
-    // then Qt's arrows move only the focus.
+    // Tab lands on the chosen item; a press elsewhere in the group, released outside it, may
+    // focus another one. From either, the arrows choose the next item round the group.
     const int item = dice.OneIn(3) ? dice.Below(5) : CheckedIndex(materials_);
     const bool down = dice.Below(2);
     if (item < 0)
@@ -331,6 +331,10 @@ void Monkey::MaterialKey(Dice& dice) {
     FocusInWindow(button);
     const int before = CheckedIndex(materials_);
     QTest::keyClick(button, down ? Qt::Key_Down : Qt::Key_Up);
+    const int expected = (item + (down ? 1 : 4)) % 5;
+    Check(CheckedIndex(materials_) == expected && materials_[expected]->hasFocus(),
+          "the arrow chose material " + std::to_string(CheckedIndex(materials_)) + ", expected " +
+              std::to_string(expected));
     keyedMaterials_ += CheckedIndex(materials_) != before;
 }
 

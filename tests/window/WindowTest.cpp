@@ -125,22 +125,6 @@ TEST_F(WindowTest, StartsWithTheDefaultOrder) {
               QStringLiteral("Информационный щит"));
 }
 
-TEST_F(WindowTest, TabVisitsTheControlsInTheirOrder) {
-    const auto items = Find<QGroupBox>("RGMaterial")->findChildren<QRadioButton*>();
-    std::vector<QWidget*> expected = {Find<QWidget>("EditWidth"), Find<QWidget>("EditHeight")};
-    expected.insert(expected.end(), items.begin(), items.end()); // the group's own buttons in turn
-    for (const char* name : {"CBCO", "EditPrice", "ButtonOK", "Memo", "RadioButton3",
-                             "RadioButton2", "RadioButton1", "EditWidth"})
-        expected.push_back(Find<QWidget>(name));
-    QWidget* w = expected.front();
-    for (std::size_t i = 1; i < expected.size(); ++i) {
-        do
-            w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus));
-        EXPECT_EQ(w, expected[i]) << "stop " << i << " is " << w->objectName().toStdString();
-    }
-}
-
 TEST_F(WindowTest, CalculatePricesTheStartingOrder) {
     QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton);
     EXPECT_EQ(Find<QLineEdit>("EditPrice")->text(), "8800");

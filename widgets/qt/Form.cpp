@@ -1,4 +1,5 @@
 #include "Native.h"
+#include "RadioButton.h"
 
 #include <QAccessibleWidget>
 #include <QFile>
@@ -20,6 +21,7 @@ constexpr Qt::WindowFlags kDialogFrame = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::MSWindowsFixedSizeDialogHint;
 
 // The focusable widgets of `container` in tab order; a group contributes its own buttons in turn.
+// The radio buttons without their group's Tab stop are in it too: their places order the group.
 void CollectTabChain(const TWinControl& container, QList<QWidget*>& chain) {
     std::vector<const TWinControl*> stops;
     for (const auto& child : container.Controls())
@@ -37,7 +39,7 @@ void CollectTabChain(const TWinControl& container, QList<QWidget*>& chain) {
                 chain.append(button);
         } else if (!stop->Controls().empty()) {
             CollectTabChain(*stop, chain);
-        } else if (w->focusPolicy() & Qt::TabFocus) {
+        } else if (w->focusPolicy() != Qt::NoFocus) {
             chain.append(w);
         }
     }
@@ -142,6 +144,9 @@ void TForm::Show() {
     CollectTabChain(*this, chain);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    for (QWidget* w : chain)
+        if (qobject_cast<QRadioButton*>(w))
+            UpdateRadioTabStop(w->parentWidget());
     for (QPlainTextEdit* memo : Native().widget->findChildren<QPlainTextEdit*>())
         memo->setTabChangesFocus(true);
 

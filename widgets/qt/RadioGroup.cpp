@@ -1,8 +1,8 @@
 #include "Native.h"
+#include "RadioButton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QResizeEvent>
 
 namespace {
@@ -59,11 +59,12 @@ void TRadioGroup::SetItems(const std::vector<std::u16string>& items) {
         delete button;
     int id = 0;
     for (const auto& item : items) {
-        auto* button = new QRadioButton(ToQt(item), box);
+        auto* button = new RadioButton(ToQt(item), box);
         box->group.addButton(button, id++);
         button->show();
     }
     box->Arrange();
+    UpdateRadioTabStop(box);
 }
 
 int TRadioGroup::ItemIndex() const {
