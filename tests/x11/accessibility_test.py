@@ -10,73 +10,12 @@ presses «Рассчитать» through its action, and reads the price and the
 """
 
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
-import time
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+import a11y  # noqa: E402
 import xsession  # noqa: E402
-
-TITLE = "Калькулятор щитов"
-KINDS = ["Схема движения", "Паспорт стройки", "Информационный щит"]
-MATERIALS = ["Пленка (с ламинацией)", "Банер (с люверсами)", "Пластик 2мм", "Пластик 4мм",
-             "Металл 0,8 мм"]
-EDITS = {"width": "Ширина (см)", "height": "Высота (см)", "price": "Цена"}
-TIMEOUT = 20  # seconds for any one thing to happen
-INSIDE = "--inside-session"
-
-
-def outside(program_path):
-    """Starts this script again in a private session bus with a runtime directory of its own, so
-    that neither the bus nor the accessibility bus is shared with a desktop or another test."""
-    if not shutil.which("dbus-run-session"):
-        raise xsession.Failure("dbus-run-session is missing (Debian package dbus)")
-    runtime = tempfile.mkdtemp(prefix="signcalc-a11y-")
-    environment = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-    # The accessibility bus launcher would publish its address on a desktop's X display.
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
-                 "NO_AT_BRIDGE"):
-        environment.pop(name, None)
-    limit = 3 * TIMEOUT + 30
-    # In a process group of its own, so that it can be stopped whole, bus daemons included.
-    session = subprocess.Popen(
-        ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), INSIDE,
-         program_path], env=environment, start_new_session=True)
-    try:
-        return session.wait(timeout=limit)
-    except subprocess.TimeoutExpired:
-        print(f"FAIL: the session did not end within {limit} s")
-        return 1
-    finally:
-        for signal_number in (signal.SIGTERM, signal.SIGKILL):
-            try:
-                os.killpg(session.pid, signal_number)
-            except ProcessLookupError:
-                break
-            try:
-                session.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                pass
-        shutil.rmtree(runtime, ignore_errors=True)
-
-
-def wait_for(what, probe, timeout=TIMEOUT, process=None):
-    """Polls `probe` until it returns something true; the accessibility bus reports no
-    completion for the actions a screen reader triggers, so polling is all there is."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if process is not None and process.poll() is not None:
-            raise xsession.Failure(f"the program exited with {process.returncode} while waiting "
-                                   f"for {what}")
-        if time.monotonic() >= deadline:
-            raise xsession.Failure(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(0.05)
+from a11y import EDITS, KINDS, MATERIALS, states, wait_for, walk  # noqa: E402
 
 
 def inside(program_path):
@@ -90,18 +29,9 @@ def inside(program_path):
             failures.append(message)
         return condition
 
-    def walk(node):
-        yield node
-        for child in node:
-            if child is not None:
-                yield from walk(child)
-
     def text_of(node):
         text = node.queryText()
         return text.getText(0, text.characterCount)
-
-    def states(node):
-        return set(node.getState().getStates())
 
     def act(node, allowed):
         """Performs the first action of `node` whose name is one of `allowed`."""
@@ -113,20 +43,9 @@ def inside(program_path):
         return expect(False, f"{node.name!r} offers {names}, none of {sorted(allowed)}")
 
     with xsession.x_server() as display:
-        env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
-               "NO_AT_BRIDGE": None, "XDG_RUNTIME_DIR": os.environ["XDG_RUNTIME_DIR"]}
+        env = dict(a11y.PROGRAM_ENV, XDG_RUNTIME_DIR=os.environ["XDG_RUNTIME_DIR"])
         with xsession.program(program_path, display, env) as process:
-
-            def our_application():
-                for app in pyatspi.Registry.getDesktop(0):
-                    if app is not None and app.get_process_id() == process.pid:
-                        frames = [c for c in app if c is not None and c.name == TITLE]
-                        if frames:
-                            return app, frames[0]
-                return None
-
-            _, frame = wait_for(f"the application and its window {TITLE!r} on the bus",
-                                  our_application, process=process)
+            frame = a11y.program_window(pyatspi, process)
             expect(frame.getRole() == pyatspi.ROLE_FRAME,
                    f"the window's role is {frame.getRoleName()!r}, expected 'frame'")
 
@@ -203,14 +122,5 @@ def inside(program_path):
     return failures
 
 
-def run():
-    if len(sys.argv) == 3 and sys.argv[1] == INSIDE:
-        return inside(sys.argv[2])
-    if len(sys.argv) != 2:
-        raise xsession.Failure("usage: accessibility_test.py PATH-TO-SIGNCALC")
-    code = outside(os.path.abspath(sys.argv[1]))
-    sys.exit(code)
-
-
 if __name__ == "__main__":
-    xsession.main(run)
+    a11y.session_main(inside, limit=3 * a11y.TIMEOUT + 30)
