@@ -9,6 +9,8 @@ namespace {
 // The radio buttons in `parent`, in the window's tab order.
 QList<QRadioButton*> RadiosIn(QWidget* parent) {
     QList<QRadioButton*> radios;
+    if (!parent)
+        return radios;
     QWidget* window = parent->window();
     for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
         if (auto* radio = qobject_cast<QRadioButton*>(w); radio && w->parentWidget() == parent)
