@@ -116,3 +116,67 @@ def program_window(pyatspi, process):
 
     return wait_for(f"the application and its window {TITLE!r} on the bus", ours,
                     process=process)
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def act(node, allowed, expect):
+    """Performs the first action of `node` whose name is one of `allowed`."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for i, name in enumerate(names):
+        if name.lower() in allowed:
+            return expect(action.doAction(i), f"{node.name!r}: action {name!r} failed")
+    return expect(False, f"{node.name!r} offers {names}, none of {sorted(allowed)}")
+
+
+def find_one(nodes, role, name, expect):
+    """The one accessible of `role` named `name` among `nodes`, or None (and a failure)."""
+    from gi.repository import Atspi
+
+    found = [n for n in nodes if n.getRole() == role and n.name == name]
+    expect(len(found) == 1, f"{len(found)} accessibles of role {Atspi.role_get_name(role)!r} "
+           f"named {name!r}, expected one")
+    return found[0] if found else None
+
+
+def description_boxes(pyatspi, nodes):
+    return [n for n in nodes
+            if n.getRole() == pyatspi.ROLE_TEXT and pyatspi.STATE_MULTI_LINE in states(n)]
+
+
+def price_banner_board(pyatspi, frame, expect):
+    """A 55 × 50 cm banner board entered and calculated through the accessibility interfaces
+    alone: the sizes through EditableText, the banner and «Рассчитать» through their actions;
+    checks the price and the description read back."""
+    nodes = list(walk(frame))
+    controls = {key: find_one(nodes, pyatspi.ROLE_TEXT, name, expect)
+                for key, name in EDITS.items()}
+    calculate = find_one(nodes, pyatspi.ROLE_PUSH_BUTTON, "Рассчитать", expect)
+    reflective = find_one(nodes, pyatspi.ROLE_CHECK_BOX, "Светоотражающий", expect)
+    banner = find_one(nodes, pyatspi.ROLE_RADIO_BUTTON, "Банер (с люверсами)", expect)
+    memos = description_boxes(pyatspi, nodes)
+    if None in (*controls.values(), calculate, reflective, banner) or len(memos) != 1:
+        return expect(False, "not every control of an order is on the bus")
+
+    for key, value in (("width", "55"), ("height", "50")):
+        edit = controls[key]
+        expect(edit.queryEditableText().setTextContents(value), f"setting the {key} failed")
+        wait_for(f"the {key} to read {value!r}", lambda: text_of(edit) == value)
+
+    act(banner, {"toggle", "press", "click"}, expect)
+    wait_for("the banner to be chosen", lambda: pyatspi.STATE_CHECKED in states(banner))
+    # A banner has no reflective face: the program disables the check box.
+    wait_for("the reflective check box to be disabled",
+             lambda: pyatspi.STATE_ENABLED not in states(reflective))
+
+    act(calculate, {"press", "click"}, expect)
+    price = wait_for("a price", lambda: text_of(controls["price"]))
+    expect(price == "1577.5", f"price {price!r}, expected '1577.5'")
+    description = wait_for("a description", lambda: text_of(memos[0]))
+    start = "Схема движения (55х50 см, банерная ткань с люверсами)"
+    return expect(description.startswith(start),
+                  f"description {description!r}, expected it to start {start!r}")

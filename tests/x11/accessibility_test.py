@@ -15,12 +15,11 @@ import sys
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 import a11y  # noqa: E402
 import xsession  # noqa: E402
-from a11y import EDITS, KINDS, MATERIALS, states, wait_for, walk  # noqa: E402
+from a11y import EDITS, KINDS, MATERIALS, states, walk  # noqa: E402
 
 
 def inside(program_path):
     import pyatspi
-    from gi.repository import Atspi
 
     failures = []
 
@@ -28,19 +27,6 @@ def inside(program_path):
         if not condition:
             failures.append(message)
         return condition
-
-    def text_of(node):
-        text = node.queryText()
-        return text.getText(0, text.characterCount)
-
-    def act(node, allowed):
-        """Performs the first action of `node` whose name is one of `allowed`."""
-        action = node.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        for i, name in enumerate(names):
-            if name.lower() in allowed:
-                return expect(action.doAction(i), f"{node.name!r}: action {name!r} failed")
-        return expect(False, f"{node.name!r} offers {names}, none of {sorted(allowed)}")
 
     with xsession.x_server() as display:
         env = dict(a11y.PROGRAM_ENV, XDG_RUNTIME_DIR=os.environ["XDG_RUNTIME_DIR"])
@@ -52,10 +38,7 @@ def inside(program_path):
             nodes = list(walk(frame))
 
             def find(role, name):
-                found = [n for n in nodes if n.getRole() == role and n.name == name]
-                expect(len(found) == 1, f"{len(found)} accessibles of role "
-                       f"{Atspi.role_get_name(role)!r} named {name!r}, expected one")
-                return found[0] if found else None
+                return a11y.find_one(nodes, role, name, expect)
 
             # Every control, by role and accessible name; a label-less control's name comes
             # from the label that names it.
@@ -66,8 +49,7 @@ def inside(program_path):
             materials = [find(pyatspi.ROLE_RADIO_BUTTON, name) for name in MATERIALS]
             for name in list(EDITS.values()) + KINDS + ["Металлические каркасы"]:
                 find(pyatspi.ROLE_LABEL, name)
-            memos = [n for n in nodes
-                     if n.getRole() == pyatspi.ROLE_TEXT and pyatspi.STATE_MULTI_LINE in states(n)]
+            memos = a11y.description_boxes(pyatspi, nodes)
             expect(len(memos) == 1, f"{len(memos)} multi-line text boxes, expected one")
             panels = [n for n in nodes if n.getRole() == pyatspi.ROLE_PANEL]
             expect(len(panels) == 2, f"{len(panels)} panels, expected two (the kinds and the "
@@ -98,27 +80,7 @@ def inside(program_path):
                 return failures
 
             # An order entered and calculated through the accessibility interfaces alone.
-            for key, value in (("width", "55"), ("height", "50")):
-                edit = controls[key]
-                expect(edit.queryEditableText().setTextContents(value),
-                       f"setting the {key} failed")
-                wait_for(f"the {key} to read {value!r}", lambda: text_of(edit) == value)
-
-            banner = materials[MATERIALS.index("Банер (с люверсами)")]
-            act(banner, {"toggle", "press", "click"})
-            wait_for("the banner to be chosen",
-                     lambda: pyatspi.STATE_CHECKED in states(banner))
-            # A banner has no reflective face: the program disables the check box.
-            wait_for("the reflective check box to be disabled",
-                     lambda: pyatspi.STATE_ENABLED not in states(controls["reflective"]))
-
-            act(controls["calculate"], {"press", "click"})
-            price = wait_for("a price", lambda: text_of(controls["price"]))
-            expect(price == "1577.5", f"price {price!r}, expected '1577.5'")
-            description = wait_for("a description", lambda: text_of(memos[0]))
-            start = "Схема движения (55х50 см, банерная ткань с люверсами)"
-            expect(description.startswith(start),
-                   f"description {description!r}, expected it to start {start!r}")
+            a11y.price_banner_board(pyatspi, frame, expect)
     return failures
 
 

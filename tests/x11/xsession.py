@@ -18,7 +18,7 @@ import time
 PR_SET_PDEATHSIG = 1
 
 
-def _die_with_parent():
+def die_with_parent():
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
@@ -26,7 +26,7 @@ class Failure(Exception):
     pass
 
 
-def _stop(process):
+def stop(process):
     if process.poll() is None:
         process.terminate()
         try:
@@ -44,7 +44,7 @@ def x_server(screen="1280x1024x24", timeout=15):
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
          "-noreset"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-        preexec_fn=_die_with_parent)
+        preexec_fn=die_with_parent)
     os.close(write_end)
     try:
         number = b""
@@ -61,7 +61,7 @@ def x_server(screen="1280x1024x24", timeout=15):
         yield ":" + number.decode().strip()
     finally:
         os.close(read_end)
-        _stop(server)
+        stop(server)
 
 
 @contextlib.contextmanager
@@ -80,11 +80,11 @@ def program(path, display, env=None):
             environment.pop(name, None)
         else:
             environment[name] = value
-    process = subprocess.Popen([path], env=environment, preexec_fn=_die_with_parent)
+    process = subprocess.Popen([path], env=environment, preexec_fn=die_with_parent)
     try:
         yield process
     finally:
-        _stop(process)
+        stop(process)
         runtime.cleanup()
 
 

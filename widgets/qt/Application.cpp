@@ -6,6 +6,10 @@
 #include <QLocale>
 #include <QUrl>
 
+#include <string_view>
+
+#include <xcb/xcb.h>
+
 namespace {
 
 TApplication theApplication;
@@ -27,13 +31,54 @@ public:
     }
 };
 
+// Whether the user has named Qt's platform, in the environment or on the command line.
+bool PlatformNamed(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument.starts_with("--")) // Qt takes both -platform and --platform
+            argument.remove_prefix(1);
+        if (argument == "-platform")
+            return true;
+    }
+    return false;
+}
+
+bool XServerReachable() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+// On a Wayland session a window can neither stay above the others nor place itself, and Qt takes
+// the Wayland platform when it is installed. Under XWayland a window can do both, so there the X11
+// platform serves, unless the user has chosen; without an X server the window runs on Wayland
+// itself (where its fixed size still holds). Null: leave the choice to Qt.
+const char* SessionPlatform(int argc, char** argv) {
+    const bool wayland =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland || PlatformNamed(argc, argv))
+        return nullptr;
+    return XServerReachable() ? "xcb" : "wayland";
+}
+
 } // namespace
 
 TApplication* Application = &theApplication;
 
 void TApplication::Initialize(int& argc, char** argv) {
-    if (!qApp)
+    if (!qApp) {
+        const char* platform = SessionPlatform(argc, argv);
+        if (platform)
+            qputenv("QT_QPA_PLATFORM", platform);
         new QApplication(argc, argv); // lives as long as the process
+        if (platform)                 // the browser the links start chooses its own
+            qunsetenv("QT_QPA_PLATFORM");
+    }
     qApp->installEventFilter(new LocaleWatcher(qApp));
     ReadDecimalSeparator();
     title_ =
