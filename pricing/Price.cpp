@@ -1,6 +1,7 @@
 #include "Price.h"
 #include "PriceText.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,6 +53,66 @@ Wide RoundToBits(Wide a, int bits) {
 
 // 0.02 rounded to the 64-bit significand of the x87 extended type: kFiftieth / 2^69.
 constexpr std::uint64_t kFiftieth = 11805916207174113034u; // 2^69 / 50 = ...034.24
+
+// "00", "01", … "99": whole numbers are written two digits a step.
+constexpr auto kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+    }
+    return pairs;
+}();
+
+int DigitCount(std::uint64_t value) {
+    int count = 1;
+    for (std::uint64_t limit = 10; count < 20 && value >= limit; limit *= 10)
+        ++count;
+    return count;
+}
+
+// Writes `value` so that its last digit lands just before `end`. 32-bit steps where they do, as
+// every price does: they are quicker than 64-bit ones.
+template <typename Unsigned> void WriteWhole(Unsigned value, char16_t* end) {
+    for (; value >= 100; value /= 100) {
+        end -= 2;
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        end[0] = kDigitPairs[pair];
+        end[1] = kDigitPairs[pair + 1];
+    }
+    if (value >= 10) {
+        end[-2] = kDigitPairs[value * 2];
+        end[-1] = kDigitPairs[value * 2 + 1];
+    } else {
+        end[-1] = static_cast<char16_t>(u'0' + value);
+    }
+}
+
+// Below 10^15 hundredths there are at most 15 digits: nothing to round, and the point is always
+// shown in fixed notation. The text is sized first and its digits written in place, from the last
+// one back; the one text returned is built in the caller's place.
+std::u16string FixedHundredths(bool negative, std::uint64_t magnitude, char16_t decimalSeparator) {
+    const std::uint64_t whole = magnitude / 100;
+    const auto cents = static_cast<unsigned>(magnitude % 100);
+    const std::size_t fraction = cents == 0 ? 0 : cents % 10 == 0 ? 1 : 2;
+    const int wholeDigits = DigitCount(whole);
+    std::u16string text((negative ? 1 : 0) + wholeDigits + (fraction != 0 ? 1 + fraction : 0),
+                        u'0');
+    char16_t* const start = text.data() + (negative ? 1 : 0);
+    if (negative)
+        text[0] = u'-';
+    if (whole <= 0xFFFFFFFFu)
+        WriteWhole(static_cast<std::uint32_t>(whole), start + wholeDigits);
+    else
+        WriteWhole(whole, start + wholeDigits);
+    if (fraction != 0) {
+        start[wholeDigits] = decimalSeparator;
+        start[wholeDigits + 1] = kDigitPairs[cents * 2];
+        if (fraction == 2)
+            start[wholeDigits + 2] = kDigitPairs[cents * 2 + 1];
+    }
+    return text;
+}
 
 } // namespace
 
@@ -182,27 +243,8 @@ std::u16string FormatHundredths(std::int64_t hundredths, char16_t decimalSeparat
                                        : static_cast<std::uint64_t>(hundredths);
     if (magnitude == 0)
         return u"0";
-    if (magnitude < kTenTo15) {
-        // At most 15 digits: nothing to round, and the point is always shown in fixed notation.
-        char16_t buffer[24];
-        char16_t* const end = buffer + sizeof buffer / sizeof buffer[0];
-        char16_t* p = end;
-        const auto cents = static_cast<unsigned>(magnitude % 100);
-        if (cents != 0) {
-            if (cents % 10 != 0)
-                *--p = static_cast<char16_t>(u'0' + cents % 10);
-            *--p = static_cast<char16_t>(u'0' + cents / 10);
-            *--p = decimalSeparator;
-        }
-        std::uint64_t whole = magnitude / 100;
-        do {
-            *--p = static_cast<char16_t>(u'0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        if (negative)
-            *--p = u'-';
-        return std::u16string(p, end);
-    }
+    if (magnitude < kTenTo15)
+        return FixedHundredths(negative, magnitude, decimalSeparator);
     char all[20];
     const int count = price_text::DecimalDigits(magnitude, all);
     char digits[16];
