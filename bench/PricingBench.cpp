@@ -31,8 +31,8 @@ void SetOrderRate(benchmark::State& state) {
         static_cast<double>(kOrdersPerSweep * state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// One iteration prices every valid order: each width and height, material, face and kind.
-void BM_PriceEveryOrder(benchmark::State& state) {
+// Calls `price` on every valid order: each width and height, material, face and kind.
+template <typename Price> void PriceEveryOrder(benchmark::State& state, Price price) {
     TSignOrder order;
     for (auto _ : state) {
         for (std::int32_t w = kMinSide; w <= kMaxSide; ++w) {
@@ -45,7 +45,7 @@ void BM_PriceEveryOrder(benchmark::State& state) {
                         order.Reflective = r != 0;
                         for (int k = 0; k < kKinds; ++k) {
                             order.Kind = static_cast<TSignKind>(k);
-                            std::u16string text = FormatPrice(CalcPrice(order), u'.');
+                            std::u16string text = price(order);
                             benchmark::DoNotOptimize(text);
                         }
                     }
@@ -55,7 +55,21 @@ void BM_PriceEveryOrder(benchmark::State& state) {
     }
     SetOrderRate(state);
 }
+
+// The price text as the Calculate command makes it: exact hundredths and their text.
+void BM_PriceEveryOrder(benchmark::State& state) {
+    PriceEveryOrder(state, [](const TSignOrder& order) {
+        return FormatHundredths(CalcPriceHundredths(order), u'.');
+    });
+}
 BENCHMARK(BM_PriceEveryOrder)->Unit(benchmark::kMillisecond);
+
+// The same through the double: CalcPrice and FormatPrice, for callers of the core.
+void BM_FormatPriceEveryOrder(benchmark::State& state) {
+    PriceEveryOrder(state,
+                    [](const TSignOrder& order) { return FormatPrice(CalcPrice(order), u'.'); });
+}
+BENCHMARK(BM_FormatPriceEveryOrder)->Unit(benchmark::kMillisecond);
 
 // The same orders through the whole Calculate command: reading the sides, the size check, the
 // price and the description.
