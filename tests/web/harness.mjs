@@ -1,0 +1,202 @@
+// What every browser test shares: the site served from 127.0.0.1 by the test itself, Debian's
+// Chromium started headless through playwright-core, new pages caught before they reach the
+// network, and the desktop programs' pricing core to compare the page's results with.
+
+import { execFileSync } from 'node:child_process';
+import { readFile, stat } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+
+// Where the build put the site and the desktop core's answering program; CTest sets both.
+export const siteDir = process.env.SIGNCALC_SITE ?? path.join(root, 'build-web/site');
+export const oraclePath =
+    process.env.SIGNCALC_ORACLE ?? path.join(root, 'build-web/tests/web/oracle/desktop_oracle');
+export const shopAddress = process.env.SIGNCALC_SHOP_ADDRESS ?? 'https://shop.example.org';
+
+const mimeTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.mjs': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.css': 'text/css; charset=utf-8',
+    '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
+    '.svg': 'image/svg+xml',
+    '.png': 'image/png',
+    '.ico': 'image/x-icon',
+    '.woff2': 'font/woff2',
+    '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves `dir` on 127.0.0.1 at a free port. `extra` maps further paths to files outside it (the
+// start-up benchmark puts the yardstick beside the page, so both share the origin and the font).
+export async function serve(dir, extra = {}) {
+    const server = createServer(async (request, response) => {
+        const { pathname } = new URL(request.url, 'http://127.0.0.1');
+        let file = extra[pathname] ?? path.join(dir, decodeURIComponent(pathname));
+        if (!extra[pathname] && !path.resolve(file).startsWith(path.resolve(dir))) {
+            response.writeHead(403).end();
+            return;
+        }
+        try {
+            if ((await stat(file)).isDirectory())
+                file = path.join(file, 'index.html');
+            const body = await readFile(file);
+            response.writeHead(200, {
+                'Content-Type': mimeTypes[path.extname(file)] ?? 'application/octet-stream',
+                'Cache-Control': 'no-cache',
+            });
+            response.end(body);
+        } catch {
+            response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+        }
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    return {
+        url,
+        close: () => new Promise((resolve) => server.close(resolve)),
+        closeAllConnections: () => server.closeAllConnections(),
+    };
+}
+
+function chromiumOnPath() {
+    for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+        const candidate = path.join(dir, 'chromium');
+        try {
+            execFileSync('test', ['-x', candidate]);
+            return candidate;
+        } catch {}
+    }
+    throw new Error('no chromium on PATH (script/bootstrap test installs Debian\'s)');
+}
+
+// Nothing of Chromium's own may reach for the network: this machine has none, and a test must
+// see only the page's traffic.
+const quiet = [
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-domain-reliability',
+    '--disable-sync',
+    '--disable-default-apps',
+    '--no-first-run',
+    '--no-default-browser-check',
+    '--no-pings',
+    '--disable-breakpad',
+    '--disable-crash-reporter',
+    '--metrics-recording-only',
+    '--disable-features=Translate,OptimizationHints,MediaRouter,AutofillServerCommunication,CertificateTransparencyComponentUpdater',
+    '--font-render-hinting=none',
+];
+
+export async function launch() {
+    return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: quiet });
+}
+
+// A browser with the site served, and fresh pages on it: each page in a context of its own (its
+// own language, cache and service workers) whose requests to anywhere but the site are caught
+// and answered here, and whose new pages (window.open) are recorded.
+export async function startSession() {
+    const server = await serve(siteDir);
+    const browser = await launch();
+    return {
+        url: server.url,
+        browser,
+        async open({ locale = 'ru-RU', viewport = { width: 800, height: 600 }, deviceScaleFactor = 1,
+                     permissions = [], path: at = '', serviceWorkers = 'block' } = {}) {
+            const context = await browser.newContext({ locale, viewport, deviceScaleFactor,
+                                                       serviceWorkers });
+            if (permissions.length)
+                await context.grantPermissions(permissions, { origin: server.url });
+            const caught = []; // every request for an address off the site
+            const opened = []; // every page other than the first, by the address it was opened at
+            await context.route(
+                (url) => !url.href.startsWith(server.url),
+                (route) => {
+                    caught.push(route.request().url());
+                    return route.fulfill({ status: 204, body: '' });
+                });
+            const page = await context.newPage();
+            context.on('page', (other) => opened.push(other));
+            await page.goto(server.url + at);
+            await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+            return { context, page, caught, opened };
+        },
+        async close() {
+            await browser.close();
+            await server.close();
+        },
+    };
+}
+
+// The desktop programs' answer for each order: [{width, height, material, reflective, kind,
+// separator}] → [{complaints, price, description}].
+export function desktop(orders) {
+    const units = (text) =>
+        text === '' ? '-' : [...text].map((c) => c.charCodeAt(0).toString(16)).join('.');
+    const input = orders
+        .map((o) => [units(o.width), units(o.height), o.material ?? 0, o.reflective ? 1 : 0,
+                     o.kind ?? 0, (o.separator ?? '.').charCodeAt(0).toString(16)].join(' '))
+        .join('\n') + '\n';
+    const output = execFileSync(oraclePath, { input, encoding: 'utf8' });
+    return output.trim().split('\n').map((line) => JSON.parse(line));
+}
+
+// A description as a <textarea> gives it back: the browser reads CR LF as one line feed.
+export const asTextarea = (text) => text.replace(/\r\n/g, '\n');
+
+export const materials = ['Пленка (с ламинацией)', 'Банер (с люверсами)', 'Пластик 2мм',
+                          'Пластик 4мм', 'Металл 0,8 мм'];
+export const kinds = ['RadioButton1', 'RadioButton2', 'RadioButton3'];
+
+// Real input on the page, as a person gives it.
+export function user(page) {
+    return {
+        async click(selector, options = {}) {
+            const box = await page.locator(selector).boundingBox();
+            if (!box)
+                throw new Error(`${selector} is not on screen`);
+            await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, options);
+        },
+        // Clears a size field and types `text` key by key.
+        async retype(selector, text) {
+            await this.click(selector);
+            await page.keyboard.press('Control+A');
+            await page.keyboard.press('Delete');
+            if (text)
+                await page.keyboard.type(text);
+        },
+        async chooseMaterial(index) {
+            await this.click(`#RGMaterial input[value="${index}"]`);
+        },
+        async setReflective(on) {
+            if ((await page.locator('#CBCO input').isChecked()) !== on)
+                await this.click('#CBCO input');
+        },
+        async chooseKind(kind) {
+            await this.click(`#${kinds[kind]}`);
+        },
+        // Enters an order through the controls and presses Calculate with the mouse.
+        async price({ width, height, material = 0, reflective = false, kind = 0 }) {
+            await this.retype('#EditWidth', width);
+            await this.retype('#EditHeight', height);
+            await this.chooseMaterial(material);
+            await this.setReflective(reflective);
+            await this.chooseKind(kind);
+            await this.click('#ButtonOK');
+        },
+    };
+}
+
+// What the window shows as the result.
+export async function shown(page) {
+    return {
+        price: await page.locator('#EditPrice').inputValue(),
+        description: await page.locator('#Memo').inputValue(),
+    };
+}

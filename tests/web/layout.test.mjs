@@ -1,0 +1,164 @@
+// Every control where the window's layout puts it, at zoom 1 and on a denser screen, and the
+// whole panel zoomed to fit a narrow screen; no caption cut.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { startSession } from './harness.mjs';
+
+// Left, top, width, height in the parent control's area, and the parent.
+const layout = {
+    GroupBox1: [8, 8, 150, 65, 'Form1'],
+    RadioButton1: [5, 8, 17, 17, 'GroupBox1'],
+    Label1: [26, 8, 85, 13, 'GroupBox1'],
+    RadioButton2: [5, 25, 17, 17, 'GroupBox1'],
+    Label2: [26, 25, 86, 13, 'GroupBox1'],
+    RadioButton3: [5, 44, 17, 17, 'GroupBox1'],
+    Label3: [26, 44, 113, 13, 'GroupBox1'],
+    RGMaterial: [164, 8, 149, 113, 'Form1'],
+    EditWidth: [8, 100, 67, 21, 'Form1'],
+    EditHeight: [93, 100, 65, 21, 'Form1'],
+    ButtonOK: [8, 127, 150, 25, 'Form1'],
+    CBCO: [164, 131, 129, 17, 'Form1'],
+    EditPrice: [8, 175, 67, 21, 'Form1'],
+    Memo: [8, 202, 305, 87, 'Form1'],
+    Label4: [8, 295, 125, 13, 'Form1'],
+};
+const isLabel = (name) => /^Label\d$/.test(name);
+// The edits' caption labels: their captions and widths.
+const editLabels = { EditWidth: ['Ширина (см)', 62], EditHeight: ['Высота (см)', 59],
+                     EditPrice: ['Цена', 26] };
+
+let session;
+before(async () => { session = await startSession(); });
+after(async () => { await session?.close(); });
+
+// Every box, relative to its parent control's box, in CSS pixels; and where each caption's text
+// is drawn, so that one cut short or broken onto a second line shows.
+async function measure(page) {
+    return page.evaluate(({ names, edits }) => {
+        const box = (el) => {
+            const r = el.getBoundingClientRect();
+            return { x: r.x, y: r.y, width: r.width, height: r.height };
+        };
+        const textOf = (el) => { // the caption's own text, without the box or button beside it
+            const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+            const rects = [];
+            for (let node; (node = walker.nextNode());) {
+                if (!node.data.trim())
+                    continue;
+                const range = document.createRange();
+                range.selectNodeContents(node);
+                rects.push(...range.getClientRects());
+            }
+            const left = Math.min(...rects.map((r) => r.left));
+            const top = Math.min(...rects.map((r) => r.top));
+            return { x: left, y: top,
+                     width: Math.max(...rects.map((r) => r.right)) - left,
+                     height: Math.max(...rects.map((r) => r.bottom)) - top,
+                     lines: new Set(rects.map((r) => Math.round(r.top))).size };
+        };
+        const out = { viewport: { width: innerWidth, height: innerHeight } };
+        for (const name of [...names, 'Form1', 'Form1Caption']) {
+            const el = document.getElementById(name);
+            out[name] = el && { ...box(el), text: el.textContent };
+        }
+        for (const name of names.filter((n) => /^Label|^CBCO$|^ButtonOK$/.test(n)))
+            out[name].drawn = textOf(document.getElementById(name));
+        out.items = [...document.querySelectorAll('#RGMaterial label')].map((l) => ({
+            ...box(l), drawn: textOf(l), text: l.textContent,
+        }));
+        out.editLabels = {};
+        for (const edit of edits) {
+            const label = document.querySelector(`label[for="${edit}"]`);
+            out.editLabels[edit] = label && { ...box(label), drawn: textOf(label),
+                                             text: label.textContent };
+        }
+        return out;
+    }, { names: Object.keys(layout), edits: Object.keys(editLabels) });
+}
+
+const near = (actual, expected, what, slack = 0.05) =>
+    assert.ok(Math.abs(actual - expected) <= slack, `${what}: ${actual}, expected ${expected}`);
+
+// The text drawn inside its element's box, on one line.
+function fits(drawn, box, what) {
+    assert.equal(drawn.lines, 1, `${what} is broken onto ${drawn.lines} lines`);
+    assert.ok(drawn.x >= box.x - 0.5 && drawn.x + drawn.width <= box.x + box.width + 0.5,
+              `${what}: text ${drawn.x}+${drawn.width} outside ${box.x}+${box.width}`);
+    assert.ok(drawn.y >= box.y - 1 && drawn.y + drawn.height <= box.y + box.height + 1,
+              `${what}: text ${drawn.y}+${drawn.height} outside ${box.y}+${box.height}`);
+}
+
+function checkLayout(m, scale) {
+    const s = (v) => v * scale;
+    const slack = scale === 1 ? 0.05 : 1;
+    for (const [name, [left, top, width, height, parent]] of Object.entries(layout)) {
+        const el = m[name];
+        assert.ok(el, `no #${name}`);
+        const p = m[parent];
+        near(el.x - p.x, s(left), `${name} left`, slack);
+        near(el.y - p.y, s(top), `${name} top`, slack);
+        near(el.height, s(height), `${name} height`, slack);
+        if (isLabel(name)) { // a label may grow to fit its caption, never shrink
+            assert.ok(el.width >= s(width) - slack && el.width <= s(width + 5) + slack,
+                      `${name} width ${el.width}, expected ${s(width)}`);
+        } else {
+            near(el.width, s(width), `${name} width`, slack);
+        }
+    }
+    // The edits' captions: directly above, left-aligned, 3 pixels apart, 13 high, not cut.
+    for (const [edit, [caption, width]] of Object.entries(editLabels)) {
+        const label = m.editLabels[edit];
+        assert.ok(label, `no label for #${edit}`);
+        assert.equal(label.text, caption);
+        near(label.x, m[edit].x, `${edit}'s label left`, slack);
+        near(label.y + label.height + s(3), m[edit].y, `${edit}'s label bottom`, slack);
+        near(label.height, s(13), `${edit}'s label height`, slack);
+        assert.ok(label.width >= s(width) - slack, `${edit}'s label width ${label.width}`);
+        fits(label.drawn, label, `${edit}'s label`);
+    }
+    for (const name of ['Label1', 'Label2', 'Label3', 'Label4', 'CBCO', 'ButtonOK'])
+        fits(m[name].drawn, m[name], name);
+    // The material items, one column inside the group, in order, each caption whole.
+    assert.equal(m.items.length, 5);
+    const group = m.RGMaterial;
+    m.items.forEach((item, i) => {
+        assert.ok(item.x >= group.x && item.x + item.width <= group.x + group.width + slack &&
+                  item.y >= group.y && item.y + item.height <= group.y + group.height + slack,
+                  `material item ${i} outside the group`);
+        if (i > 0)
+            assert.ok(item.y >= m.items[i - 1].y + m.items[i - 1].height - slack,
+                      `material item ${i} overlaps the one above`);
+        fits(item.drawn, item, `material item ${i}`);
+    });
+}
+
+for (const deviceScaleFactor of [1, 2]) {
+    test(`every control sits where the layout puts it (device pixel ratio ${deviceScaleFactor})`,
+         async () => {
+        const { page, context } = await session.open({ deviceScaleFactor });
+        const m = await measure(page);
+        assert.equal(await page.evaluate(() => devicePixelRatio), deviceScaleFactor);
+        near(m.Form1.width, 318, 'the panel\'s width');
+        near(m.Form1.height, 311, 'the panel\'s height');
+        checkLayout(m, 1);
+        // The caption directly above the panel, and the panel in the middle of the page.
+        assert.equal(m.Form1Caption.text.trim(), 'Калькулятор щитов');
+        assert.equal(await page.title(), 'Калькулятор щитов');
+        near(m.Form1Caption.y + m.Form1Caption.height, m.Form1.y, 'the caption\'s bottom', 1);
+        near(m.Form1.x + m.Form1.width / 2, m.viewport.width / 2, 'the panel\'s centre', 1);
+        const middle = (m.Form1Caption.y + m.Form1.y + m.Form1.height) / 2;
+        near(middle, m.viewport.height / 2, 'the window\'s middle', m.Form1Caption.height / 2 + 1);
+        await context.close();
+    });
+}
+
+test('on a screen narrower than the panel the whole panel zooms to fit', async () => {
+    const { page, context } = await session.open({ viewport: { width: 240, height: 480 } });
+    const m = await measure(page);
+    assert.ok(m.Form1.width <= 240 && m.Form1.width > 200, `the panel is ${m.Form1.width} wide`);
+    assert.ok(m.Form1.x >= 0, 'the panel starts off screen');
+    checkLayout(m, m.Form1.width / 318);
+    near(m.Form1.height, 311 * m.Form1.width / 318, 'the panel\'s height', 1);
+    await context.close();
+});
