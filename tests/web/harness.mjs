@@ -147,6 +147,17 @@ export function desktop(orders) {
     return output.trim().split('\n').map((line) => JSON.parse(line));
 }
 
+// Waits, at most `ms`, for something the browser reports on its own time (a new page's first
+// request, say); fails when it does not come.
+export async function until(condition, what, ms = 5000) {
+    const end = Date.now() + ms;
+    while (!(await condition())) {
+        if (Date.now() > end)
+            throw new Error(`timed out waiting for ${what}`);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+}
+
 // A description as a <textarea> gives it back: the browser reads CR LF as one line feed.
 export const asTextarea = (text) => text.replace(/\r\n/g, '\n');
 
@@ -170,6 +181,16 @@ export function user(page) {
             await page.keyboard.press('Delete');
             if (text)
                 await page.keyboard.type(text);
+        },
+        // Clears a field and gives it `keys` one by one; a name in braces is a key: "12{Home}$".
+        async typeKeys(selector, keys) {
+            await this.retype(selector, '');
+            for (const part of keys.split(/(\{\w+\})/).filter(Boolean)) {
+                if (part.startsWith('{'))
+                    await page.keyboard.press(part.slice(1, -1));
+                else
+                    await page.keyboard.type(part);
+            }
         },
         async chooseMaterial(index) {
             await this.click(`#RGMaterial input[value="${index}"]`);

@@ -1,0 +1,107 @@
+// Sizes out of range are reported in the modal message box: its title, its one button, its text
+// line by line; the old result stays while it is open, and both fields are emptied once it is
+// closed, with Enter and with Esc.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { desktop, shown, startSession, user } from './harness.mjs';
+
+let session;
+before(async () => { session = await startSession(); });
+after(async () => { await session?.close(); });
+
+// What the open box shows: the page keeps running while it waits for the user.
+async function openBox(page) {
+    await page.waitForSelector('#MessageBox[open]');
+    return page.evaluate(() => {
+        const box = document.getElementById('MessageBox');
+        return {
+            modal: box.matches(':modal'),
+            role: box.getAttribute('role'),
+            title: document.getElementById('MessageBoxTitle').textContent,
+            text: document.getElementById('MessageBoxText').innerText.replace(/\n+$/, ''),
+            buttons: [...box.querySelectorAll('button, input[type=button], input[type=submit]')]
+                .map((b) => b.textContent.trim() || b.value),
+            focused: box.contains(document.activeElement),
+            width: box.getBoundingClientRect().width,
+        };
+    });
+}
+
+const closed = (page) => page.waitForFunction(() => !document.getElementById('MessageBox').open &&
+    document.getElementById('EditPrice').value === '' &&
+    document.getElementById('Memo').value === '', null, { timeout: 5000 });
+
+for (const key of ['Enter', 'Escape']) {
+    test(`a too narrow board is reported, and ${key} closes the box and empties the result`,
+         async () => {
+        const { page, context } = await session.open();
+        const act = user(page);
+        await act.click('#ButtonOK');
+        const before = await shown(page);
+        assert.equal(before.price, '8800');
+        await act.retype('#EditWidth', '');
+        await act.click('#ButtonOK');
+
+        const box = await openBox(page);
+        const [expected] = desktop([{ width: '', height: '200' }]);
+        assert.equal(expected.complaints, 'Ширина щита менее 50 см\r');
+        assert.deepEqual(box, {
+            modal: true, role: 'alertdialog', title: 'signcalc', text: 'Ширина щита менее 50 см',
+            buttons: ['OK'], focused: true, width: box.width,
+        });
+        assert.ok(box.width <= 400, `the box is ${box.width} wide, more than half the page`);
+        // The old result stays on screen while the box is open, and the window takes no input.
+        assert.deepEqual(await shown(page), before);
+        await page.mouse.click(20, 20);
+        await page.keyboard.type('7');
+        assert.equal(await page.locator('#EditWidth').inputValue(), '');
+        assert.equal(await page.evaluate(() => document.getElementById('MessageBox').open), true);
+
+        await page.keyboard.press(key);
+        await closed(page);
+        assert.deepEqual(await shown(page), { price: '', description: '' });
+        // The window works on afterwards.
+        await act.retype('#EditWidth', '300');
+        await act.click('#ButtonOK');
+        assert.deepEqual(await shown(page), before);
+        await context.close();
+    });
+}
+
+test('each complaint line starts a new line, in the desktop\'s order', async () => {
+    const { page, context } = await session.open();
+    const act = user(page);
+    // The keys typed into each field (a name in braces is a key), and the lines shown.
+    const cases = [
+        ['30', '700', ['Ширина щита менее 50 см', 'Высота щита более 600 см']],
+        ['0', '0', ['Ширина щита менее 50 см', 'Высота щита менее 50 см']],
+        ['75{Home}-', '50', ['Ширина щита менее 50 см']],
+        ['601', '49', ['Высота щита менее 50 см', 'Ширина щита более 600 см']],
+        ['9999', '1000', ['Ширина щита более 600 см', 'Высота щита более 600 см']],
+        ['300', '', ['Высота щита менее 50 см']],
+        ['3{Home}${End}E8', '32{Home}$', ['Ширина щита более 600 см']],
+    ];
+    for (const [width, height, lines] of cases) {
+        await act.typeKeys('#EditWidth', width);
+        await act.typeKeys('#EditHeight', height);
+        await act.click('#ButtonOK');
+        const box = await openBox(page);
+        const [expected] = desktop([{ width: await page.locator('#EditWidth').inputValue(),
+                                      height: await page.locator('#EditHeight').inputValue() }]);
+        assert.equal(box.text, lines.join('\n'), `${width} × ${height}`);
+        assert.equal(expected.complaints, lines.map((l) => `${l}\r`).join(''),
+                     `${width} × ${height}: the desktop complains otherwise`);
+        // One line of the box per complaint.
+        const heights = await page.locator('#MessageBoxText').evaluate((t) => ({
+            height: t.getBoundingClientRect().height,
+            line: parseFloat(getComputedStyle(t).lineHeight) || 13,
+        }));
+        assert.ok(heights.height >= lines.length * heights.line - 1 &&
+                  heights.height < (lines.length + 1.5) * heights.line,
+                  `${lines.length} lines in ${heights.height} pixels`);
+        await page.keyboard.press('Escape');
+        await closed(page);
+    }
+    await context.close();
+});

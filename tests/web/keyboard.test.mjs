@@ -1,0 +1,84 @@
+// The keyboard alone: Tab and Shift+Tab visit the controls in their tab order, entering each
+// radio group on its checked button; the arrows move the choice within a group; Space presses
+// Calculate.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { asTextarea, desktop, shown, startSession, user } from './harness.mjs';
+
+let session;
+before(async () => { session = await startSession(); });
+after(async () => { await session?.close(); });
+
+// The focused control by name; a material by its index.
+const focused = (page) => page.evaluate(() => {
+    const el = document.activeElement;
+    if (el?.name === 'RGMaterial')
+        return `material ${el.value}`;
+    if (el?.closest('#CBCO'))
+        return 'CBCO';
+    return el?.id || el?.tagName;
+});
+
+async function walk(page, key, count) {
+    const reached = [await focused(page)];
+    for (let i = 0; i < count; ++i) {
+        await page.keyboard.press(key);
+        reached.push(await focused(page));
+    }
+    return reached;
+}
+
+test('Tab and Shift+Tab follow the tab order and enter each group on its checked button',
+     async () => {
+    const { page, context } = await session.open();
+    const act = user(page);
+    // Neither group's first or last button is checked, so a stop on the wrong one shows.
+    await act.chooseMaterial(2);
+    await act.chooseKind(1);
+    await act.click('#EditWidth');
+    const stops = ['EditWidth', 'EditHeight', 'material 2', 'CBCO', 'EditPrice', 'ButtonOK',
+                   'Memo', 'RadioButton2'];
+    assert.deepEqual(await walk(page, 'Tab', stops.length - 1), stops);
+    assert.deepEqual(await walk(page, 'Shift+Tab', stops.length - 1), [...stops].reverse());
+    await context.close();
+});
+
+test('the arrows move the kind round its buttons in their tab order', async () => {
+    const { page, context } = await session.open();
+    const act = user(page);
+    await act.click('#Memo');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'RadioButton1');
+    // The buttons' tab order is 3, 2, 1: down from the first kind goes round to the third.
+    const steps = [['ArrowDown', 'RadioButton3'], ['ArrowDown', 'RadioButton2'],
+                   ['ArrowDown', 'RadioButton1'], ['ArrowUp', 'RadioButton2'],
+                   ['ArrowRight', 'RadioButton1'], ['ArrowLeft', 'RadioButton2']];
+    for (const [key, kind] of steps) {
+        await page.keyboard.press(key);
+        assert.equal(await focused(page), kind, key);
+        assert.equal(await page.locator(`#${kind}`).isChecked(), true, `${key} → ${kind}`);
+        assert.equal(await page.locator('#GroupBox1 input:checked').count(), 1);
+    }
+    // Space presses Calculate, which prices the kind the keys chose.
+    for (const key of ['Shift+Tab', 'Shift+Tab'])
+        await page.keyboard.press(key);
+    assert.equal(await focused(page), 'ButtonOK');
+    await page.keyboard.press('Space');
+    const [expected] = desktop([{ width: '300', height: '200', kind: 1 }]);
+    assert.deepEqual(await shown(page), { price: expected.price,
+                                          description: asTextarea(expected.description) });
+    assert.match((await shown(page)).description, /^Паспорт стройки \(/);
+    // Space on the reflective box checks it, and Enter on Calculate prices the order with it.
+    for (const key of ['Shift+Tab', 'Shift+Tab'])
+        await page.keyboard.press(key);
+    assert.equal(await focused(page), 'CBCO');
+    await page.keyboard.press('Space');
+    assert.equal(await page.locator('#CBCO input').isChecked(), true);
+    for (const key of ['Tab', 'Tab'])
+        await page.keyboard.press(key);
+    await page.keyboard.press('Enter');
+    const [reflective] = desktop([{ width: '300', height: '200', kind: 1, reflective: true }]);
+    assert.equal((await shown(page)).price, reflective.price);
+    await context.close();
+});

@@ -1,0 +1,119 @@
+// The four link labels: a press of any mouse button, or a tap, opens exactly its address once
+// in a new page (caught here, so nothing leaves the machine), shows no context menu and leaves
+// the kind of board as it was; under the mouse each looks like a link, and only the one under it.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { shopAddress, startSession, until } from './harness.mjs';
+
+let session;
+before(async () => { session = await startSession(); });
+after(async () => { await session?.close(); });
+
+const links = [['Label1', '/?ua=25'], ['Label2', '/?ua=1131'], ['Label3', '/?ua=1130'],
+               ['Label4', '/prices/Ramvik.exe']];
+
+// Records, in the page, every window.open call and every context menu that was let through.
+function recordOpens(context) {
+    return context.addInitScript(() => {
+        window.__opens = [];
+        window.__menus = [];
+        const open = window.open;
+        window.open = function (...args) {
+            window.__opens.push(args);
+            return open.apply(this, args);
+        };
+        addEventListener('contextmenu', (e) => window.__menus.push(!e.defaultPrevented));
+    });
+}
+
+const centre = async (page, selector) => {
+    const box = await page.locator(selector).boundingBox();
+    return [box.x + box.width / 2, box.y + box.height / 2];
+};
+
+test('each mouse button on a link opens its address once in a new page', async () => {
+    const { page, context, opened, caught } = await session.open();
+    await recordOpens(context);
+    await page.reload();
+    await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+    for (const [label, path] of links) {
+        for (const button of ['left', 'middle', 'right']) {
+            const what = `${label}, ${button} button`;
+            const [x, y] = await centre(page, `#${label}`);
+            await page.mouse.move(x, y);
+            const newPage = context.waitForEvent('page', { timeout: 5000 });
+            await page.mouse.down({ button });
+            // The press alone opens it, before the button is let go.
+            assert.deepEqual(await page.evaluate(() => window.__opens.splice(0)),
+                             [[shopAddress + path, '_blank', 'noopener,noreferrer']], what);
+            const other = await newPage;
+            await page.mouse.up({ button });
+            assert.deepEqual(await page.evaluate(() => window.__opens.splice(0)), [],
+                             `${what}: opened again on release`);
+            assert.deepEqual(await page.evaluate(() => window.__menus.splice(0)), [],
+                             `${what}: a context menu`);
+            await other.close();
+        }
+    }
+    await until(() => caught.length >= 12, 'the new pages\' requests');
+    assert.equal(opened.length, 12, 'pages opened');
+    // What the new pages asked for, in order: each address once, caught before the network.
+    assert.deepEqual(caught, links.flatMap(([, path]) => Array(3).fill(shopAddress + path)));
+    assert.equal(await page.locator('#RadioButton1').isChecked(), true, 'a press changed the kind');
+    assert.equal(await page.locator('#MessageBox').evaluate((d) => d.open), false);
+    await context.close();
+});
+
+test('a tap on a touch screen opens the address too', async () => {
+    const context = await session.browser.newContext({ hasTouch: true, isMobile: true,
+                                                       viewport: { width: 400, height: 700 } });
+    const caught = [];
+    await context.route((url) => !url.href.startsWith(session.url), (route) => {
+        caught.push(route.request().url());
+        return route.fulfill({ status: 204, body: '' });
+    });
+    await recordOpens(context);
+    const page = await context.newPage();
+    await page.goto(session.url);
+    await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+    const newPage = context.waitForEvent('page', { timeout: 5000 });
+    await page.touchscreen.tap(...await centre(page, '#Label3'));
+    await newPage;
+    assert.deepEqual(await page.evaluate(() => window.__opens.length), 1, 'opens');
+    await until(() => caught.length >= 1, 'the new page\'s request');
+    assert.deepEqual(caught, [shopAddress + '/?ua=1130']);
+    assert.equal(await page.locator('#RadioButton3').isChecked(), false);
+    await context.close();
+});
+
+test('only the link under the mouse looks like one', async () => {
+    const { page, context } = await session.open();
+    const look = (label) => page.locator(`#${label}`).evaluate((el) => {
+        const s = getComputedStyle(el);
+        return { color: s.color, underline: s.textDecorationLine.includes('underline'),
+                 cursor: s.cursor };
+    });
+    const windowText = await page.locator('#Form1').evaluate((f) => getComputedStyle(f).color);
+    for (const [label] of links)
+        assert.deepEqual(await look(label), { color: windowText, underline: false,
+                                              cursor: (await look(label)).cursor }, label);
+    await page.mouse.move(300, 170); // over no link
+    let previous = null;
+    for (const [label] of links) {
+        await page.mouse.move(...await centre(page, `#${label}`));
+        const now = await look(label);
+        assert.deepEqual({ color: now.color, underline: now.underline },
+                         { color: 'rgb(0, 0, 255)', underline: true }, label);
+        assert.ok(['auto', 'default'].includes(now.cursor), `${label}: a ${now.cursor} pointer`);
+        if (previous) {
+            const then = await look(previous);
+            assert.deepEqual({ color: then.color, underline: then.underline },
+                             { color: 'rgb(0, 0, 0)', underline: false }, previous);
+        }
+        previous = label;
+    }
+    await page.mouse.move(300, 170);
+    assert.equal((await look(previous)).underline, false);
+    await context.close();
+});
