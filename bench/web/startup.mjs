@@ -1,0 +1,135 @@
+// Start-up of the page against the hand-written yardstick, and the page's weight.
+//
+// node bench/web/startup.mjs [RUNS]
+//
+// Both pages are served from one origin on 127.0.0.1 (the yardstick beside the site, so it
+// shares the font) to Debian's Chromium, headless. Each run opens each page in a fresh browser
+// context (empty cache, no service worker), the two taking turns and swapping who goes first,
+// and times navigation → the Calculate button taking clicks: #Form1 carries data-ready and
+// #ButtonOK is enabled, as seen by a mutation observer in the page, in the page's own clock
+// (performance.now(), from the start of the navigation). Then the same page reloaded in its
+// context, with its cache warm. Prints medians and the ratio to the yardstick.
+//
+// The weight: every file the page fetches on a first visit (its service worker included),
+// compressed with gzip -9; the web font apart.
+
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { launch, serve, siteDir } from '../../tests/web/harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const runs = Number(process.argv[2] ?? 20);
+
+function watchReady() {
+    const ready = () => {
+        const form = document.getElementById('Form1');
+        const button = document.getElementById('ButtonOK');
+        return form?.hasAttribute('data-ready') && button && !button.disabled;
+    };
+    const observer = new MutationObserver(() => {
+        if (window.__ready === undefined && ready()) {
+            window.__ready = performance.now();
+            observer.disconnect();
+        }
+    });
+    observer.observe(document, { subtree: true, childList: true, attributes: true });
+}
+
+const median = (xs) => {
+    const s = [...xs].sort((a, b) => a - b);
+    return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+async function timeOne(browser, url) {
+    const context = await browser.newContext({ serviceWorkers: 'block', locale: 'ru-RU' });
+    await context.route((u) => !u.href.startsWith(url.split('/').slice(0, 3).join('/')),
+                        (route) => route.abort());
+    await context.addInitScript(watchReady);
+    const page = await context.newPage();
+    const times = [];
+    for (let visit = 0; visit < 2; ++visit) { // first visit, then a reload with a warm cache
+        if (visit === 0)
+            await page.goto(url, { waitUntil: 'commit' });
+        else
+            await page.reload({ waitUntil: 'commit' });
+        await page.waitForFunction(() => window.__ready !== undefined, null,
+                                   { timeout: 30000, polling: 5 });
+        times.push(await page.evaluate(() => window.__ready));
+    }
+    await context.close();
+    return times;
+}
+
+async function weight(browser, url) {
+    const context = await browser.newContext({ serviceWorkers: 'allow' });
+    const paths = new Set();
+    context.on('request', (request) => {
+        const u = new URL(request.url());
+        if (u.href.startsWith(url))
+            paths.add(u.pathname === '/' ? '/index.html' : u.pathname);
+    });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+    await page.evaluate(() => Promise.race([navigator.serviceWorker?.ready,
+                                            new Promise((r) => setTimeout(r, 5000))]));
+    await page.waitForLoadState('networkidle');
+    await context.close();
+    const rows = [];
+    for (const p of [...paths].sort()) {
+        const body = await readFile(path.join(siteDir, p));
+        rows.push({ path: p, raw: body.length, gzip: gzipSync(body, { level: 9 }).length });
+    }
+    return rows;
+}
+
+const server = await serve(siteDir, { '/yardstick.html': path.join(here, 'yardstick.html') });
+const browser = await launch();
+const pages = { page: server.url, yardstick: server.url + 'yardstick.html' };
+const results = { page: [[], []], yardstick: [[], []] };
+try {
+    for (const name of Object.keys(pages)) // one unmeasured start of each
+        await timeOne(browser, pages[name]);
+    for (let run = 0; run < runs; ++run) {
+        const order = run % 2 ? ['yardstick', 'page'] : ['page', 'yardstick'];
+        for (const name of order) {
+            const [first, warm] = await timeOne(browser, pages[name]);
+            results[name][0].push(first);
+            results[name][1].push(warm);
+        }
+    }
+    const files = await weight(browser, server.url);
+
+    console.log(`Navigation → Calculate taking clicks, ${runs} runs each, interleaved (Chromium ` +
+                `${browser.version()}, headless):`);
+    console.log('| | page median | min | max | yardstick median | min | max | ratio |');
+    console.log('| --- | --- | --- | --- | --- | --- | --- | --- |');
+    ['first visit', 'reload, warm cache'].forEach((what, i) => {
+        const p = results.page[i];
+        const y = results.yardstick[i];
+        console.log(`| ${what} | ${ms(median(p))} | ${ms(Math.min(...p))} | ` +
+                    `${ms(Math.max(...p))} | ${ms(median(y))} | ${ms(Math.min(...y))} | ` +
+                    `${ms(Math.max(...y))} | ${(median(p) / median(y)).toFixed(2)} × |`);
+    });
+    console.log('\nWhat the page fetches on a first visit, gzip -9:');
+    console.log('| file | bytes | gzip |');
+    console.log('| --- | --- | --- |');
+    for (const f of files)
+        console.log(`| ${f.path} | ${f.raw} | ${f.gzip} |`);
+    const isFont = (f) => /\.(woff2?|ttf|otf)$/.test(f.path);
+    const isPage = (f) => /\.(html|js|mjs|wasm|css)$/.test(f.path);
+    const sum = (xs) => xs.reduce((a, f) => a + f.gzip, 0);
+    const kb = (b) => `${(b / 1024).toFixed(1)} KiB (${b} bytes)`;
+    console.log(`\nHTML, CSS, JavaScript and WebAssembly: ${kb(sum(files.filter(isPage)))}` +
+                ' (goal: 150 KB at most)');
+    console.log(`Web font: ${kb(sum(files.filter(isFont)))}`);
+    const rest = files.filter((f) => !isFont(f) && !isPage(f));
+    if (rest.length)
+        console.log(`Other (${rest.map((f) => f.path).join(', ')}): ${kb(sum(rest))}`);
+} finally {
+    await browser.close();
+    await server.close();
+}
