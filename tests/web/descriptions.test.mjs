@@ -50,12 +50,7 @@ test('each order is described, with its production note where its size calls for
     const { page, context } = await session.open();
     const act = user(page);
     for (const [widthKeys, heightKeys, material, reflective, kind, line, note] of cases) {
-        await act.typeKeys('#EditWidth', widthKeys);
-        await act.typeKeys('#EditHeight', heightKeys);
-        await act.chooseMaterial(material);
-        await act.setReflective(reflective);
-        await act.chooseKind(kind);
-        await act.click('#ButtonOK');
+        await act.price({ width: widthKeys, height: heightKeys, material, reflective, kind });
         const width = await page.locator('#EditWidth').inputValue();
         const height = await page.locator('#EditHeight').inputValue();
         const [expected] = desktop([{ width, height, material, reflective, kind }]);

@@ -202,10 +202,11 @@ export function user(page) {
         async chooseKind(kind) {
             await this.click(`#${kinds[kind]}`);
         },
-        // Enters an order through the controls and presses Calculate with the mouse.
+        // Enters an order through the controls and presses Calculate with the mouse; the sizes
+        // are keys as typeKeys takes them.
         async price({ width, height, material = 0, reflective = false, kind = 0 }) {
-            await this.retype('#EditWidth', width);
-            await this.retype('#EditHeight', height);
+            await this.typeKeys('#EditWidth', width);
+            await this.typeKeys('#EditHeight', height);
             await this.chooseMaterial(material);
             await this.setReflective(reflective);
             await this.chooseKind(kind);
