@@ -1,13 +1,13 @@
 // Measures from outside how long a program takes from fork/exec until its top-level window is
-// mapped on the X display in DISPLAY, and its peak memory until then; compares it with a bare
-// window of the same toolkit.
+// mapped on the X display in DISPLAY, and its peak memory until then; compares it with yardsticks
+// of the same toolkit (a bare window, the same window without our form library).
 //
-//   startup_bench [--runs N] PROGRAM BARE
+//   startup_bench [--runs N] PROGRAM YARDSTICK...
 //
 // Each run forks and execs the program, waits for the MapNotify of a top-level window whose
 // _NET_WM_PID is the child's (the root window's SubstructureNotify; with no window manager on the
 // display, top-levels are the root's own children), kills the child and reads its ru_maxrss from
-// wait4. The two programs take turns, after one unmeasured warm-up run each.
+// wait4. The programs take turns, after one unmeasured warm-up run each.
 
 #include <xcb/xcb.h>
 
@@ -159,6 +159,11 @@ Sample RunOnce(Display& display, const char* program) {
             usage.ru_maxrss / 1024.0};
 }
 
+const char* Name(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
 struct Summary {
     double median, min, max;
 };
@@ -185,17 +190,18 @@ int main(int argc, char** argv) {
         else
             programs.push_back(argv[i]);
     }
-    if (programs.size() != 2 || runs < 1) {
-        std::fprintf(stderr, "usage: startup_bench [--runs N] PROGRAM BARE\n");
+    if (programs.size() < 2 || runs < 1) {
+        std::fprintf(stderr, "usage: startup_bench [--runs N] PROGRAM YARDSTICK...\n");
         return 2;
     }
+    const std::size_t count = programs.size();
 
     Display display;
     for (const char* program : programs)
         RunOnce(display, program); // warm-up: the file cache, the font cache
-    std::vector<Sample> samples[2];
+    std::vector<std::vector<Sample>> samples(count);
     for (int run = 0; run < runs; ++run)
-        for (int p = 0; p < 2; ++p) {
+        for (std::size_t p = 0; p < count; ++p) {
             samples[p].push_back(RunOnce(display, programs[p]));
             std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the server settle
         }
@@ -204,8 +210,8 @@ int main(int argc, char** argv) {
                 "each on DISPLAY=%s\n",
                 runs, std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     std::printf("  %-22s %9s %9s %9s\n", "", "median", "min", "max");
-    Summary time[2], memory[2];
-    for (int p = 0; p < 2; ++p) {
+    std::vector<Summary> time(count), memory(count);
+    for (std::size_t p = 0; p < count; ++p) {
         std::vector<double> ms, mib;
         for (const Sample& s : samples[p]) {
             ms.push_back(s.milliseconds);
@@ -217,7 +223,9 @@ int main(int argc, char** argv) {
         PrintRow("time to mapped", "ms", time[p]);
         PrintRow("peak memory", "MiB", memory[p]);
     }
-    std::printf("program / bare (medians): time %.2f, memory %.2f\n",
-                time[0].median / time[1].median, memory[0].median / memory[1].median);
+    for (std::size_t p = 1; p < count; ++p)
+        std::printf("%s / %s (medians): time %.2f, memory %.2f\n", Name(programs[0]),
+                    Name(programs[p]), time[0].median / time[p].median,
+                    memory[0].median / memory[p].median);
     return 0;
 }
