@@ -1,6 +1,6 @@
 // The yardstick for what the form library itself costs at start-up: the calculator's window written
 // straight against Qt. The same widgets in the same order, with the same texts, font, positions,
-// sizes, flags, tab order and accessible names, each created with its final properties. It draws
+// sizes, flags, Tab stops and accessible names, each created with its final properties. It draws
 // the same window as the calculator (a window test compares the two pixel for pixel); it only has
 // no handlers.
 //
@@ -145,6 +145,10 @@ std::unique_ptr<QWidget> MakePlainWindow() {
     chain << reflective << price << calculate << memo << infoBoard << sitePassport << trafficScheme;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    // Each set of radio buttons is one Tab stop, on its checked button.
+    for (QWidget* w : chain)
+        if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked())
+            radio->setFocusPolicy(Qt::ClickFocus);
 
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     window->move(desktop.x() + (desktop.width() - window->width()) / 2,

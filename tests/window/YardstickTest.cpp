@@ -1,5 +1,5 @@
 // The start-up benchmark weighs the calculator against its window written straight against Qt; that
-// figure means something only while the two windows look the same.
+// figure means something only while the two windows look the same and start alike.
 
 #include "WindowFixture.h"
 
@@ -10,6 +10,9 @@
 #include <QStyleHints>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The window as it looks while it is the active one.
@@ -17,6 +20,22 @@ QImage Picture(QWidget* window) {
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     return window->grab().toImage();
+}
+
+// Where the Tab stops are ("left,top width x height" in the window), in the window's tab order.
+std::vector<std::string> TabStops(QWidget* window) {
+    std::vector<std::string> stops;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) {
+            const QPoint at = w->mapTo(window, QPoint(0, 0));
+            stops.push_back(QStringLiteral("%1,%2 %3x%4")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(w->width())
+                                .arg(w->height())
+                                .toStdString());
+        }
+    return stops;
 }
 
 } // namespace
@@ -32,6 +51,7 @@ TEST_F(WindowTest, TheStartupYardstickLooksLikeTheCalculator) {
     EXPECT_EQ(plain->windowTitle(), Window()->windowTitle());
     EXPECT_EQ(plain->windowFlags(), Window()->windowFlags());
     EXPECT_EQ(plain->pos(), Window()->pos());
+    EXPECT_EQ(TabStops(plain.get()), TabStops(Window()));
     const QImage yardstick = Picture(plain.get());
     const QImage calculator = Picture(Window());
     ASSERT_EQ(yardstick.size(), calculator.size());
