@@ -6,8 +6,10 @@
 //
 // Each run forks and execs the program, waits for the MapNotify of a top-level window whose
 // _NET_WM_PID is the child's (the root window's SubstructureNotify; with no window manager on the
-// display, top-levels are the root's own children), kills the child and reads its ru_maxrss from
-// wait4. The programs take turns, after one unmeasured warm-up run each.
+// display, top-levels are the root's own children), kills the child and reads its ru_maxrss and
+// CPU time from wait4. The CPU time (user and system, to the kill right after the map) leaves out
+// the waits for a processor that other work on the machine causes. The programs take turns, after
+// one unmeasured warm-up run each.
 
 #include <xcb/xcb.h>
 
@@ -36,6 +38,7 @@ constexpr auto kMapTimeout = std::chrono::seconds(20);
 
 struct Sample {
     double milliseconds;
+    double cpuMilliseconds;
     double peakMiB;
 };
 
@@ -131,6 +134,10 @@ private:
     xcb_atom_t netWmPid_ = 0;
 };
 
+double Milliseconds(const timeval& t) {
+    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+}
+
 Sample RunOnce(Display& display, const char* program) {
     display.Drain();
     const auto start = Clock::now();
@@ -156,7 +163,7 @@ Sample RunOnce(Display& display, const char* program) {
         Fail(std::string(program) + " mapped no window of its own (exit status " +
              std::to_string(status) + ")");
     return {std::chrono::duration<double, std::milli>(*mapped - start).count(),
-            usage.ru_maxrss / 1024.0};
+            Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), usage.ru_maxrss / 1024.0};
 }
 
 const char* Name(const char* path) {
@@ -206,26 +213,30 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the server settle
         }
 
-    std::printf("fork/exec to the top-level window mapped, and peak memory (ru_maxrss), %d runs "
-                "each on DISPLAY=%s\n",
-                runs, std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    std::printf(
+        "fork/exec to the top-level window mapped, CPU time and peak memory (wait4), %d runs "
+        "each on DISPLAY=%s\n",
+        runs, std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     std::printf("  %-22s %9s %9s %9s\n", "", "median", "min", "max");
-    std::vector<Summary> time(count), memory(count);
+    std::vector<Summary> time(count), cpu(count), memory(count);
     for (std::size_t p = 0; p < count; ++p) {
-        std::vector<double> ms, mib;
+        std::vector<double> ms, cpuMs, mib;
         for (const Sample& s : samples[p]) {
             ms.push_back(s.milliseconds);
+            cpuMs.push_back(s.cpuMilliseconds);
             mib.push_back(s.peakMiB);
         }
         time[p] = Summarise(ms);
+        cpu[p] = Summarise(cpuMs);
         memory[p] = Summarise(mib);
         std::printf("%s\n", programs[p]);
         PrintRow("time to mapped", "ms", time[p]);
+        PrintRow("CPU time", "ms", cpu[p]);
         PrintRow("peak memory", "MiB", memory[p]);
     }
     for (std::size_t p = 1; p < count; ++p)
-        std::printf("%s / %s (medians): time %.2f, memory %.2f\n", Name(programs[0]),
+        std::printf("%s / %s (medians): time %.2f, CPU time %.2f, memory %.2f\n", Name(programs[0]),
                     Name(programs[p]), time[0].median / time[p].median,
-                    memory[0].median / memory[p].median);
+                    cpu[0].median / cpu[p].median, memory[0].median / memory[p].median);
     return 0;
 }
