@@ -66,9 +66,9 @@ constexpr auto kDigitPairs = [] {
 
 int DigitCount(std::uint64_t value) {
     int count = 1;
-    for (std::uint64_t limit = 10; count < 20 && value >= limit; limit *= 10)
-        ++count;
-    return count;
+    for (; value >= 10000; value /= 10000)
+        count += 4;
+    return count + (value >= 10) + (value >= 100) + (value >= 1000);
 }
 
 // Writes `value` so that its last digit lands just before `end`. 32-bit steps where they do, as
