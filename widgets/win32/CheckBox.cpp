@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 TCheckBox::TCheckBox(TWinControl* parent)
-    : TWinControl(parent, NewNative(parent, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP)) {
+    : TWinControl(parent, NewNative(WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP)) {
     Native().OnCommand = [this](HWND, WORD code) {
         if (code == BN_CLICKED) // only the user's click: BM_SETCHECK sends none
             Notify(OnClick, this);
@@ -11,11 +11,11 @@ TCheckBox::TCheckBox(TWinControl* parent)
 }
 
 void TCheckBox::SetCaption(std::u16string_view caption) {
-    SetWindowTextW(Native().hwnd, ToWide(caption).c_str());
+    SetTextOf(Native(), caption);
 }
 bool TCheckBox::Checked() const {
-    return SendMessageW(Native().hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return CheckedOf(Native());
 }
 void TCheckBox::SetChecked(bool checked) {
-    SendMessageW(Native().hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetCheckOf(Native(), checked);
 }

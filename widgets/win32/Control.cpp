@@ -75,17 +75,129 @@ TFormState::~TFormState() {
             DeleteObject(font);
 }
 
-std::unique_ptr<TNative> NewNative(TWinControl* parent, const wchar_t* windowClass, DWORD style,
-                                   DWORD exStyle) {
+std::unique_ptr<TNative> NewNative(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
     auto native = std::make_unique<TNative>();
-    const HWND parentWindow = parent ? parent->Native().hwnd : nullptr;
-    native->hwnd = CreateWindowExW(exStyle, windowClass, L"", style | WS_CHILD | WS_VISIBLE, 0, 0,
-                                   0, 0, parentWindow,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kUnnamedControlId)),
-                                   GetModuleHandleW(nullptr), nullptr);
-    if (native->hwnd)
-        Bind(*native, native->hwnd);
+    native->windowClass = windowClass;
+    native->style = style | WS_CHILD | WS_VISIBLE;
+    native->exStyle = exStyle;
+    native->id = kUnnamedControlId;
     return native;
+}
+
+HWND NewChildWindow(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style,
+                    DWORD exStyle, RECT bounds, int id) {
+    return CreateWindowExW(exStyle, windowClass, text.c_str(), style, bounds.left, bounds.top,
+                           bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+namespace {
+
+// A child control's window, with everything the control was given before it.
+void CreateControlWindow(const TControl& control) {
+    TNative& native = control.Native();
+    const HWND parent = control.Parent() ? Handle(*control.Parent()) : nullptr;
+    if (!parent)
+        return;
+    native.hwnd = NewChildWindow(parent, native.windowClass, native.text, native.style,
+                                 native.exStyle, ScaledBounds(control), native.id);
+    if (!native.hwnd)
+        return;
+    AdoptPart(native, native.hwnd);
+    if (const HFONT font = FontOf(control))
+        SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (native.checked)
+        SendMessageW(native.hwnd, BM_SETCHECK, BST_CHECKED, 0);
+    if (native.limit > 0)
+        SendMessageW(native.hwnd, EM_SETLIMITTEXT, WPARAM(native.limit), 0);
+    if (!native.accessibleName.empty())
+        SetAccessibleName(native.hwnd, native.accessibleName);
+    if (native.OnCreated)
+        native.OnCreated(native);
+}
+
+} // namespace
+
+HWND Handle(const TControl& control) {
+    TNative& native = control.Native();
+    if (!native.hwnd) {
+        if (control.Parent())
+            CreateControlWindow(control);
+        else if (TForm* form = control.Form())
+            CreateFormWindow(*form);
+    }
+    return native.hwnd;
+}
+
+RECT ScaledBounds(const TControl& control) {
+    const TForm* form = control.Form();
+    const double scale = form ? form->LayoutScale() : 1.0;
+    auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    const int left = px(control.Left()), top = px(control.Top());
+    int width = px(control.Width());
+    // A caption wider than the label in this font widens the label rather than being cut.
+    if (dynamic_cast<const TLabel*>(&control)) {
+        const TNative& native = control.Native();
+        const std::wstring caption = native.hwnd ? ToWide(WindowText(native.hwnd)) : native.text;
+        width = std::max(width, int(TextExtent(FontOf(control), caption).cx) + 1);
+    }
+    return {left, top, left + width, top + px(control.Height())};
+}
+
+void SetStyleBit(TNative& native, DWORD bit, bool on) {
+    if (!native.hwnd) {
+        native.style = on ? native.style | bit : native.style & ~bit;
+        return;
+    }
+    const auto style = DWORD(GetWindowLongW(native.hwnd, GWL_STYLE));
+    const DWORD wanted = on ? style | bit : style & ~bit;
+    if (wanted != style)
+        SetWindowLongW(native.hwnd, GWL_STYLE, LONG(wanted));
+}
+
+std::u16string TextOf(const TNative& native) {
+    return native.hwnd ? WindowText(native.hwnd) : FromWide(native.text);
+}
+
+void SetTextOf(TNative& native, std::u16string_view text) {
+    if (native.hwnd)
+        SetWindowTextW(native.hwnd, ToWide(text).c_str());
+    else
+        native.text = ToWide(text);
+}
+
+bool CheckedOf(const TNative& native) {
+    return native.hwnd ? SendMessageW(native.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED
+                       : native.checked;
+}
+
+void SetCheckOf(TNative& native, bool checked) {
+    if (native.hwnd)
+        SendMessageW(native.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    else
+        native.checked = checked;
+}
+
+void SetReadOnlyOf(TNative& native, bool readOnly) {
+    if (native.hwnd)
+        SendMessageW(native.hwnd, EM_SETREADONLY, readOnly, 0);
+    else
+        SetStyleBit(native, ES_READONLY, readOnly);
+}
+
+HDC MeasuringDC() {
+    static const HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
+SIZE TextExtent(HFONT font, std::wstring_view text) {
+    const HDC dc = MeasuringDC();
+    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), int(text.size()), &size);
+    SelectObject(dc, old);
+    return size;
 }
 
 void AdoptPart(TNative& native, HWND part) {
@@ -167,12 +279,18 @@ HFONT FormFont(const TForm& form, TFontStyles style) {
     return state.fonts[style];
 }
 
-void ApplyFont(const TControl& control) {
+HFONT FontOf(const TControl& control) {
     const TForm* form = control.Form();
     if (!form || form == &control)
-        return;
-    const HFONT font = FormFont(*form, const_cast<TControl&>(control).Font().Style());
+        return nullptr;
+    return FormFont(*form, const_cast<TControl&>(control).Font().Style());
+}
+
+void ApplyFont(const TControl& control) {
     const TNative& native = control.Native();
+    const HFONT font = FontOf(control);
+    if (!font || !native.hwnd)
+        return;
     SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     for (HWND part : native.parts)
         SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -234,7 +352,6 @@ TControl::TControl(TWinControl* parent, std::unique_ptr<TNative> native)
     native_->control = this;
     if (parent_)
         parent_->children_.emplace_back(this);
-    ApplyFont(*this);
 }
 
 TControl::~TControl() {
@@ -242,30 +359,39 @@ TControl::~TControl() {
 }
 
 void TControl::Place() {
-    const TForm* form = Form();
-    const double scale = form ? form->LayoutScale() : 1.0;
-    auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-    SetWindowPos(native_->hwnd, nullptr, px(left_), px(top_), px(width_), px(height_),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const HWND hwnd = native_->hwnd) {
+        const RECT r = ScaledBounds(*this);
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     Placed();
 }
 
 bool TControl::Enabled() const {
-    return IsWindowEnabled(native_->hwnd);
+    return native_->hwnd ? IsWindowEnabled(native_->hwnd) : !(native_->style & WS_DISABLED);
 }
 
 void TControl::SetEnabled(bool enabled) {
+    if (!native_->hwnd) {
+        SetStyleBit(*native_, WS_DISABLED, !enabled);
+        return;
+    }
     EnableWindow(native_->hwnd, enabled);
     for (HWND part : native_->parts)
         EnableWindow(part, enabled);
 }
 
 void TControl::SetName(std::u16string_view name) {
-    if (GetWindowLongW(native_->hwnd, GWL_STYLE) & WS_CHILD)
-        SetWindowLongPtrW(native_->hwnd, GWLP_ID, ControlIdOfName(name));
+    if (!parent_) // a form's window has a menu where a child has its ID
+        return;
+    native_->id = ControlIdOfName(name);
+    if (native_->hwnd)
+        SetWindowLongPtrW(native_->hwnd, GWLP_ID, native_->id);
 }
 
 void TControl::FontChanged() {
+    if (!native_->hwnd)
+        return; // the window is made with it
     ApplyFont(*this);
     InvalidateRect(native_->hwnd, nullptr, TRUE); // the colour may be all that changed
     if (width_ > 0)

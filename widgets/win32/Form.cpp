@@ -27,15 +27,59 @@ UINT DpiOf(HWND hwnd) {
     return dpi > 0 ? UINT(dpi) : 96;
 }
 
-SIZE WindowSizeFor(HWND hwnd, int clientWidth, int clientHeight) {
+SIZE WindowSizeFor(DWORD style, DWORD exStyle, UINT dpi, int clientWidth, int clientHeight) {
     static const auto adjustForDpi =
         User32<BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
     RECT rect{0, 0, clientWidth, clientHeight};
-    const auto style = DWORD(GetWindowLongW(hwnd, GWL_STYLE));
-    const auto exStyle = DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE));
-    if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, DpiOf(hwnd)))
+    if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, dpi))
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
     return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE WindowSizeFor(HWND hwnd, int clientWidth, int clientHeight) {
+    return WindowSizeFor(DWORD(GetWindowLongW(hwnd, GWL_STYLE)),
+                         DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE)), DpiOf(hwnd), clientWidth,
+                         clientHeight);
+}
+
+// The form's client size in screen pixels.
+SIZE ScaledClientSize(const TForm& form) {
+    const TFormState& state = *form.Native().form;
+    return {static_cast<LONG>(std::lround(state.clientWidth * form.LayoutScale())),
+            static_cast<LONG>(std::lround(state.clientHeight * form.LayoutScale()))};
+}
+
+// In the middle of the primary monitor, as the Qt backend puts it.
+POINT CentredPosition(SIZE window) {
+    return {(GetSystemMetrics(SM_CXSCREEN) - window.cx) / 2,
+            (GetSystemMetrics(SM_CYSCREEN) - window.cy) / 2};
+}
+
+void Centre(HWND hwnd) {
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    const POINT at = CentredPosition({rect.right - rect.left, rect.bottom - rect.top});
+    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A frame other than the one computed (a caption that wraps, say): the window's size corrected
+// once, so that its client area has the size asked for.
+void FitClientSize(HWND hwnd, SIZE window, SIZE client, bool centred) {
+    RECT real;
+    GetClientRect(hwnd, &real);
+    if (real.right == client.cx && real.bottom == client.cy)
+        return;
+    const SIZE fixed{window.cx + client.cx - real.right, window.cy + client.cy - real.bottom};
+    const POINT at = CentredPosition(fixed);
+    SetWindowPos(hwnd, nullptr, at.x, at.y, fixed.cx, fixed.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (centred ? 0 : SWP_NOMOVE));
+}
+
+// A dialog's system menu: Move and Close.
+void TrimSystemMenu(HWND hwnd) {
+    if (const HMENU menu = GetSystemMenu(hwnd, FALSE))
+        for (UINT item : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+            DeleteMenu(menu, item, MF_BYCOMMAND);
 }
 
 void ForEachControl(const TWinControl& container, const std::function<void(TControl&)>& f) {
@@ -52,56 +96,6 @@ void PlaceAll(TWinControl& container) {
         if (auto* win = dynamic_cast<TWinControl*>(child.get()))
             PlaceAll(*win);
     }
-}
-
-void SetStyleBit(HWND hwnd, LONG bit, bool on) {
-    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-    SetWindowLongW(hwnd, GWL_STYLE, on ? style | bit : style & ~bit);
-}
-
-// The dialog manager walks the tab order in the windows' Z-order: each container's controls in
-// their TabOrder (unordered ones after, in creation order), each right after the labels that name
-// it (where screen readers look for an edit's name), and the other labels last. Every control
-// starts a group of its own except the radio buttons after the first among siblings, which
-// share its group; labels start none.
-void ArrangeTabOrder(const TWinControl& container) {
-    std::vector<const TControl*> stops, labels, order;
-    for (const auto& child : container.Controls())
-        (dynamic_cast<const TWinControl*>(child.get()) ? stops : labels).push_back(child.get());
-    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
-        const auto ka = static_cast<unsigned>(static_cast<const TWinControl*>(a)->TabOrder());
-        const auto kb = static_cast<unsigned>(static_cast<const TWinControl*>(b)->TabOrder());
-        return ka < kb; // unordered ones (-1) go last
-    });
-    for (const TControl* stop : stops) {
-        for (const TControl*& label : labels)
-            if (label && label->Native().named == stop) {
-                order.push_back(label);
-                label = nullptr;
-            }
-        order.push_back(stop);
-    }
-    for (const TControl* label : labels)
-        if (label)
-            order.push_back(label);
-
-    HWND after = HWND_TOP;
-    bool firstRadio = true;
-    for (const TControl* control : order) {
-        const HWND hwnd = control->Native().hwnd;
-        SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = hwnd;
-        bool group = !dynamic_cast<const TLabel*>(control);
-        if (IsRadio(hwnd)) {
-            group = firstRadio;
-            firstRadio = false;
-        }
-        SetStyleBit(hwnd, WS_GROUP, group);
-    }
-    UpdateRadioTabStops(container.Native().hwnd);
-    for (const TControl* stop : stops)
-        if (const auto* win = static_cast<const TWinControl*>(stop); !win->Controls().empty())
-            ArrangeTabOrder(*win);
 }
 
 HWND FirstTabStop(HWND form) {
@@ -164,7 +158,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-std::unique_ptr<TNative> NewForm() {
+bool RegisterFormClass() {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -175,18 +169,100 @@ std::unique_ptr<TNative> NewForm() {
         wc.lpszClassName = kFormClass; // no icon: a dialog frame shows none
         return RegisterClassExW(&wc) != 0;
     }();
+    return registered;
+}
+
+std::unique_ptr<TNative> NewForm() {
     auto native = std::make_unique<TNative>();
+    native->windowClass = kFormClass;
+    native->style = kSizeableStyle;
+    native->exStyle = WS_EX_CONTROLPARENT;
     native->form = std::make_unique<TFormState>();
-    if (registered)
-        native->hwnd =
-            CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", kSizeableStyle, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, ApplicationWindow(),
-                            nullptr, GetModuleHandleW(nullptr), native.get());
-    native->form->dpi = DpiOf(native->hwnd);
+    native->form->dpi = DpiOf(nullptr);
     return native;
 }
 
 } // namespace
+
+// The dialog manager walks the tab order in the windows' Z-order: each container's controls in
+// their TabOrder (unordered ones after, in creation order), each right after the labels that name
+// it (where screen readers look for an edit's name), and the other labels last. Every control
+// starts a group of its own except the radio buttons after the first among siblings, which
+// share its group; labels start none. Of those radio buttons the checked one (or the first) is
+// the tab stop. Windows made in this order are already in it: a new child goes to the bottom.
+void CreateChildren(const TWinControl& container) {
+    if (!Handle(container))
+        return;
+    std::vector<const TControl*> stops, labels, order;
+    for (const auto& child : container.Controls())
+        (dynamic_cast<const TWinControl*>(child.get()) ? stops : labels).push_back(child.get());
+    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
+        const auto ka = static_cast<unsigned>(static_cast<const TWinControl*>(a)->TabOrder());
+        const auto kb = static_cast<unsigned>(static_cast<const TWinControl*>(b)->TabOrder());
+        return ka < kb; // unordered ones (-1) go last
+    });
+    const TControl* radioStop = nullptr;
+    for (const TControl* stop : stops) {
+        for (const TControl*& label : labels)
+            if (label && label->Native().named == stop) {
+                order.push_back(label);
+                label = nullptr;
+            }
+        order.push_back(stop);
+        if (dynamic_cast<const TRadioButton*>(stop) &&
+            (!radioStop || (!CheckedOf(radioStop->Native()) && CheckedOf(stop->Native()))))
+            radioStop = stop;
+    }
+    for (const TControl* label : labels)
+        if (label)
+            order.push_back(label);
+
+    HWND after = nullptr;
+    bool firstRadio = true;
+    for (const TControl* control : order) {
+        TNative& native = control->Native();
+        bool group = !dynamic_cast<const TLabel*>(control);
+        if (dynamic_cast<const TRadioButton*>(control)) {
+            group = firstRadio;
+            firstRadio = false;
+            SetStyleBit(native, WS_TABSTOP, control == radioStop);
+        }
+        SetStyleBit(native, WS_GROUP, group);
+        const HWND hwnd = Handle(*control);
+        if (hwnd && GetWindow(hwnd, GW_HWNDPREV) != after) // made earlier, out of its place
+            SetWindowPos(hwnd, after ? after : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = hwnd;
+    }
+    for (const TControl* stop : stops)
+        if (const auto* win = static_cast<const TWinControl*>(stop); !win->Controls().empty())
+            CreateChildren(*win);
+}
+
+// The form's window, in its final frame, size, caption and place, owned by the application's.
+void CreateFormWindow(TForm& form) {
+    TNative& native = form.Native();
+    TFormState& state = *native.form;
+    if (!RegisterFormClass())
+        return;
+    const SIZE client = ScaledClientSize(form);
+    const SIZE size = WindowSizeFor(native.style, native.exStyle, state.dpi, client.cx, client.cy);
+    const POINT at = state.centred ? CentredPosition(size) : POINT{CW_USEDEFAULT, CW_USEDEFAULT};
+    native.hwnd = CreateWindowExW(native.exStyle, kFormClass, native.text.c_str(), native.style,
+                                  at.x, at.y, size.cx, size.cy, ApplicationWindow(), nullptr,
+                                  GetModuleHandleW(nullptr), &native);
+    if (!native.hwnd)
+        return;
+    if (!(native.style & WS_THICKFRAME))
+        TrimSystemMenu(native.hwnd);
+    if (DpiOf(native.hwnd) != state.dpi) { // on a monitor of another density than the system's
+        form.SetFont(state.family, state.pixelHeight);
+        if (state.centred)
+            Centre(native.hwnd);
+    } else {
+        FitClientSize(native.hwnd, size, client, state.centred);
+    }
+}
 
 TForm::TForm() : TWinControl(nullptr, NewForm()) {}
 
@@ -200,34 +276,45 @@ TForm::~TForm() {
 }
 
 void TForm::SetCaption(std::u16string_view caption) {
-    SetWindowTextW(Native().hwnd, ToWide(caption).c_str());
+    SetTextOf(Native(), caption);
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
-    const HWND hwnd = Native().hwnd;
+    TNative& native = Native();
     const bool dialog = style == TBorderStyle::bsDialog;
-    const LONG frame = GetWindowLongW(hwnd, GWL_STYLE) & ~LONG(kFrameStyles);
-    SetWindowLongW(hwnd, GWL_STYLE, frame | LONG(dialog ? kDialogStyle : kSizeableStyle));
-    const LONG exStyle = GetWindowLongW(hwnd, GWL_EXSTYLE);
-    SetWindowLongW(hwnd, GWL_EXSTYLE,
-                   dialog ? exStyle | WS_EX_DLGMODALFRAME : exStyle & ~WS_EX_DLGMODALFRAME);
+    const DWORD frame =
+        (native.hwnd ? DWORD(GetWindowLongW(native.hwnd, GWL_STYLE)) : native.style) &
+        ~kFrameStyles;
+    const DWORD exStyle =
+        native.hwnd ? DWORD(GetWindowLongW(native.hwnd, GWL_EXSTYLE)) : native.exStyle;
+    native.style = frame | (dialog ? kDialogStyle : kSizeableStyle);
+    native.exStyle = dialog ? exStyle | WS_EX_DLGMODALFRAME : exStyle & ~DWORD(WS_EX_DLGMODALFRAME);
+    const HWND hwnd = native.hwnd;
+    if (!hwnd)
+        return;
+    SetWindowLongW(hwnd, GWL_STYLE, LONG(native.style));
+    SetWindowLongW(hwnd, GWL_EXSTYLE, LONG(native.exStyle));
     GetSystemMenu(hwnd, TRUE); // the standard menu again
-    if (dialog)                // a dialog's system menu: Move and Close
-        if (const HMENU menu = GetSystemMenu(hwnd, FALSE))
-            for (UINT item : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
-                DeleteMenu(menu, item, MF_BYCOMMAND);
+    if (dialog)
+        TrimSystemMenu(hwnd);
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetClientSize(clientWidth_, clientHeight_);
+    SetClientSize(native.form->clientWidth, native.form->clientHeight);
 }
 
 void TForm::SetFormStyle(TFormStyle style) {
-    SetWindowPos(Native().hwnd, style == TFormStyle::fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0,
-                 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    TNative& native = Native();
+    const bool onTop = style == TFormStyle::fsStayOnTop;
+    if (!native.hwnd)
+        native.exStyle =
+            onTop ? native.exStyle | WS_EX_TOPMOST : native.exStyle & ~DWORD(WS_EX_TOPMOST);
+    else
+        SetWindowPos(native.hwnd, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TForm::SetPosition(TPosition position) {
-    centred_ = position == TPosition::poDesktopCenter;
+    Native().form->centred = position == TPosition::poDesktopCenter;
 }
 
 // The font, 11 × dpi / 96 pixels high for 11, and the layout scale from the height of its "0".
@@ -242,55 +329,46 @@ void TForm::SetFont(std::u16string_view family, int pixelHeight) {
             DeleteObject(font);
             font = nullptr;
         }
-    const HDC dc = GetDC(native.hwnd);
-    const HGDIOBJ old = SelectObject(dc, FormFont(*this, 0));
-    SIZE zero{};
-    GetTextExtentPoint32W(dc, L"0", 1, &zero);
-    SelectObject(dc, old);
-    ReleaseDC(native.hwnd, dc);
+    const SIZE zero = TextExtent(FormFont(*this, 0), L"0");
     scale_ = zero.cy == 13 || zero.cy <= 0 ? 1.0 : zero.cy / 13.0;
     ForEachControl(*this, [](TControl& control) { ApplyFont(control); });
     PlaceAll(*this);
-    SetClientSize(clientWidth_, clientHeight_);
+    SetClientSize(state.clientWidth, state.clientHeight);
 }
 
 void TForm::SetClientSize(int width, int height) {
-    clientWidth_ = width;
-    clientHeight_ = height;
+    TFormState& state = *Native().form;
+    state.clientWidth = width;
+    state.clientHeight = height;
     const HWND hwnd = Native().hwnd;
-    const int w = static_cast<int>(std::lround(width * scale_));
-    const int h = static_cast<int>(std::lround(height * scale_));
-    const SIZE size = WindowSizeFor(hwnd, w, h);
-    constexpr UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-    SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, flags);
-    RECT client; // a frame other than the one computed (a caption that wraps, say): correct once
-    GetClientRect(hwnd, &client);
-    if (client.right != w || client.bottom != h)
-        SetWindowPos(hwnd, nullptr, 0, 0, size.cx + w - client.right, size.cy + h - client.bottom,
-                     flags);
+    if (!hwnd)
+        return; // the window is made in this size
+    const SIZE client = ScaledClientSize(*this);
+    const SIZE size = WindowSizeFor(hwnd, client.cx, client.cy);
+    SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClientSize(hwnd, size, client, false);
 }
 
 void TForm::Show() {
-    const HWND hwnd = Native().hwnd;
-    TFormState& state = *Native().form;
-    ArrangeTabOrder(*this);
+    TNative& native = Native();
+    TFormState& state = *native.form;
+    const bool made = !native.hwnd; // made now, in its place
+    CreateChildren(*this);
+    const HWND hwnd = native.hwnd;
+    if (!hwnd)
+        return;
     if (!state.shown) {
         state.shown = true;
-        if (centred_) { // on the primary monitor, as the Qt backend does
-            RECT rect;
-            GetWindowRect(hwnd, &rect);
-            const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-            SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                         (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        if (!made && state.centred) // made earlier: centred on its first showing
+            Centre(hwnd);
     }
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
 }
 
 void TForm::Close() {
-    ShowWindow(Native().hwnd, SW_HIDE);
+    if (Native().hwnd)
+        ShowWindow(Native().hwnd, SW_HIDE);
     if (IsMainForm(*this))
         PostQuitMessage(0);
 }

@@ -5,7 +5,7 @@
 // A group box that holds its controls as child windows; the dialog manager's Tab enters it
 // (WS_EX_CONTROLPARENT), and the notifications its children send it reach their controls.
 TGroupBox::TGroupBox(TWinControl* parent)
-    : TWinControl(parent, NewNative(parent, WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT)) {
+    : TWinControl(parent, NewNative(WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT)) {
     Native().OnMessage = [](HWND to, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         return EraseGroupBox(to, msg, wParam, result) ||
                RouteChildMessage(to, msg, wParam, lParam, result);
@@ -13,5 +13,5 @@ TGroupBox::TGroupBox(TWinControl* parent)
 }
 
 void TGroupBox::SetCaption(std::u16string_view caption) {
-    SetWindowTextW(Native().hwnd, ToWide(caption).c_str());
+    SetTextOf(Native(), caption);
 }

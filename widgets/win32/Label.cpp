@@ -16,11 +16,20 @@ TShiftState ShiftOf(WPARAM keys) {
     return shift;
 }
 
+// Screen readers take the caption as the control's name (and, for an edit, the label before it
+// in the tab order, where the form puts it).
+void GiveName(TWinControl& control, std::u16string_view name) {
+    TNative& native = control.Native();
+    native.accessibleName = name;
+    if (native.hwnd)
+        SetAccessibleName(native.hwnd, name);
+}
+
 } // namespace
 
 // A static text that takes the mouse (SS_NOTIFY) and shows its caption as given (SS_NOPREFIX).
 TLabel::TLabel(TWinControl* parent)
-    : TControl(parent, NewNative(parent, WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX)) {
+    : TControl(parent, NewNative(WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX)) {
     Native().OnMessage = [this, inside = false](HWND to, UINT msg, WPARAM wParam, LPARAM lParam,
                                                 LRESULT&) mutable {
         switch (msg) {
@@ -61,38 +70,22 @@ TLabel::TLabel(TWinControl* parent)
 }
 
 std::u16string TLabel::Caption() const {
-    return WindowText(Native().hwnd);
+    return TextOf(Native());
 }
 
 void TLabel::SetCaption(std::u16string_view caption) {
-    SetWindowTextW(Native().hwnd, ToWide(caption).c_str());
+    SetTextOf(Native(), caption);
     if (TWinControl* named = Native().named)
-        SetAccessibleName(named->Native().hwnd, caption);
-    Placed();
+        GiveName(*named, caption);
+    if (Native().hwnd) // widened to the new caption, if need be
+        SetBounds(Left(), Top(), Width(), Height());
 }
 
-void TLabel::Placed() {
-    const HWND hwnd = Native().hwnd;
-    const std::wstring text = ToWide(Caption());
-    const HDC dc = GetDC(hwnd);
-    const HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    RECT rect;
-    GetWindowRect(hwnd, &rect);
-    const int needed = int(size.cx) + 1;
-    if (rect.right - rect.left < needed)
-        SetWindowPos(hwnd, nullptr, 0, 0, needed, rect.bottom - rect.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+// The bounds of the label's window already hold its caption (ScaledBounds).
+void TLabel::Placed() {}
 
-// Screen readers take the caption as the control's name (and, for an edit, the label before it
-// in the tab order, where the form puts it).
 void TLabel::SetFocusControl(TWinControl* control) {
     Native().named = control;
     if (control)
-        SetAccessibleName(control->Native().hwnd, Caption());
+        GiveName(*control, Caption());
 }

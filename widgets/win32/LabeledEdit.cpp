@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 TLabeledEdit::TLabeledEdit(TWinControl* parent)
-    : TWinControl(parent, NewNative(parent, WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
-                                    WS_EX_CLIENTEDGE)),
+    : TWinControl(parent,
+                  NewNative(WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)),
       label_(new TLabel(parent)) {
     label_->SetFocusControl(this); // the caption names the edit for screen readers
     Native().OnCommand = [this](HWND, WORD code) {
@@ -14,20 +16,25 @@ TLabeledEdit::TLabeledEdit(TWinControl* parent)
 }
 
 std::u16string TLabeledEdit::Text() const {
-    return WindowText(Native().hwnd);
+    return TextOf(Native());
 }
 
 void TLabeledEdit::SetText(std::u16string_view text) {
-    if (Text() != text) // the same text raises no OnChange
-        SetWindowTextW(Native().hwnd, ToWide(text).c_str());
+    if (Text() == text) // the same text raises no OnChange
+        return;
+    SetTextOf(Native(), text);
+    if (!Native().hwnd) // the window's EN_CHANGE raises it once the window exists
+        Notify(OnChange, this);
 }
 
 void TLabeledEdit::SetMaxLength(int length) {
-    SendMessageW(Native().hwnd, EM_SETLIMITTEXT, length > 0 ? WPARAM(length) : 0, 0);
+    Native().limit = std::max(length, 0);
+    if (Native().hwnd)
+        SendMessageW(Native().hwnd, EM_SETLIMITTEXT, WPARAM(Native().limit), 0);
 }
 
 void TLabeledEdit::SetReadOnly(bool readOnly) {
-    SendMessageW(Native().hwnd, EM_SETREADONLY, readOnly, 0);
+    SetReadOnlyOf(Native(), readOnly);
 }
 
 void TLabeledEdit::Placed() {

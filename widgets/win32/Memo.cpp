@@ -22,12 +22,12 @@ bool MemoKeys(HWND memo, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
 } // namespace
 
 TMemo::TMemo(TWinControl* parent)
-    : TWinControl(parent, NewNative(parent, WC_EDITW, kMemoStyle, WS_EX_CLIENTEDGE)) {
+    : TWinControl(parent, NewNative(WC_EDITW, kMemoStyle, WS_EX_CLIENTEDGE)) {
     Native().OnMessage = MemoKeys;
 }
 
 std::u16string TMemo::Text() const {
-    return WindowText(Native().hwnd);
+    return TextOf(Native());
 }
 
 void TMemo::SetText(std::u16string_view text) {
@@ -43,18 +43,22 @@ void TMemo::SetText(std::u16string_view text) {
             lines += c;
         }
     }
-    SetWindowTextW(Native().hwnd, ToWide(lines).c_str());
+    SetTextOf(Native(), lines);
 }
 
 void TMemo::SetReadOnly(bool readOnly) {
-    SendMessageW(Native().hwnd, EM_SETREADONLY, readOnly, 0);
+    SetReadOnlyOf(Native(), readOnly);
 }
 
-// An edit takes its wrapping only when created: a change makes a new window in the old one's
-// place, with its text, state, position, font and place in the tab order.
+// An edit takes its wrapping only when created: a change once the window exists makes a new
+// window in the old one's place, with its text, state, position, font and place in the tab order.
 void TMemo::SetWordWrap(bool wrap) {
     TNative& native = Native();
     const HWND old = native.hwnd;
+    if (!old) {
+        SetStyleBit(native, ES_AUTOHSCROLL, !wrap);
+        return;
+    }
     const LONG style = GetWindowLongW(old, GWL_STYLE);
     if (bool(style & ES_AUTOHSCROLL) != wrap)
         return;

@@ -24,19 +24,36 @@ struct TFormState {
     std::u16string family; // empty until SetFont: the system's message font
     int pixelHeight = 0;   // at 96 dpi
     UINT dpi = 96;
-    std::array<HFONT, 16> fonts{}; // by TFontStyles, made when first asked for
-    bool shown = false;            // centred and given its tab order once
-    HWND focus = nullptr;          // the focused control while the form is not active
+    std::array<HFONT, 16> fonts{};         // by TFontStyles, made when first asked for
+    int clientWidth = 0, clientHeight = 0; // in layout pixels
+    bool centred = false;
+    bool shown = false;   // centred and given its tab order once
+    HWND focus = nullptr; // the focused control while the form is not active
 };
 
+// A control's window is made once, when its form is shown or when something needs it earlier,
+// with everything set on the control until then (its class, styles, text, bounds, ID, font and
+// check): until it exists, that state lives here; afterwards the window holds it, and a change is
+// made on the window.
 struct TNative {
     TNative() = default;
     TNative(const TNative&) = delete;
     TNative& operator=(const TNative&) = delete;
     ~TNative(); // destroys the window (and with it its children's)
 
-    HWND hwnd = nullptr;
+    HWND hwnd = nullptr;         // null until made
     TControl* control = nullptr; // set when the control is constructed; null once it is going
+
+    const wchar_t* windowClass = nullptr;
+    DWORD style = 0, exStyle = 0;
+    std::wstring text;
+    int id = 0;                      // GWLP_ID of a child
+    bool checked = false;            // a check box's or radio button's check
+    int limit = 0;                   // an edit's length limit; 0: none
+    std::u16string accessibleName;   // the caption of the label naming it
+    std::vector<std::wstring> items; // a radio group's buttons' captions
+    // Once the window is made and bound: what the widget adds to it.
+    std::function<void(TNative&)> OnCreated;
 
     // A notification (EN_CHANGE, BN_CLICKED, …) that the window, or one of `parts`, sent its
     // parent.
@@ -46,16 +63,43 @@ struct TNative {
     std::function<bool(HWND to, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)> OnMessage;
 
     std::vector<HWND> parts;          // a radio group's buttons, in order
-    int chosen = -1;                  // the radio group's choice its last OnClick reported
+    int chosen = -1;                  // the radio group's choice (its last OnClick reported)
     TWinControl* named = nullptr;     // a label: the control whose name it gives
     std::unique_ptr<TFormState> form; // a form's own state
 };
 
-// Creates a child window of `parent`, subclassed and bound to the returned native side.
-std::unique_ptr<TNative> NewNative(TWinControl* parent, const wchar_t* windowClass, DWORD style,
-                                   DWORD exStyle = 0);
+// The native side of a child control of `windowClass`, its window not made yet.
+std::unique_ptr<TNative> NewNative(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
+// The control's window, made now (its parents' first) if it does not exist yet.
+HWND Handle(const TControl& control);
+// Makes the windows of a container's controls that do not exist yet, in the tab order, and puts
+// those that do in it.
+void CreateChildren(const TWinControl& container);
+// Makes a form's window (Form.cpp).
+void CreateFormWindow(TForm& form);
 // The native side of one of our windows (a control or a radio group's button), or null.
 TNative* NativeOf(HWND hwnd);
+// Subclasses a window of a control (its own, a radio group's button) and binds it to `native`.
+void AdoptPart(TNative& native, HWND part);
+// A child window of `parent`, not yet subclassed.
+HWND NewChildWindow(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style,
+                    DWORD exStyle, RECT bounds, int id);
+// The bounds of `control`'s window in its parent, in screen pixels: its layout bounds scaled, a
+// label widened to its caption in its font.
+RECT ScaledBounds(const TControl& control);
+// Sets a style bit of the control: on its window if it exists.
+void SetStyleBit(TNative& native, DWORD bit, bool on);
+
+// The control's text, check and read-only state: its window's once it exists.
+std::u16string TextOf(const TNative& native);
+void SetTextOf(TNative& native, std::u16string_view text);
+bool CheckedOf(const TNative& native);
+void SetCheckOf(TNative& native, bool checked);
+void SetReadOnlyOf(TNative& native, bool readOnly);
+
+// A memory DC of the screen's kind, for measuring texts before any window exists.
+HDC MeasuringDC();
+SIZE TextExtent(HFONT font, std::wstring_view text);
 
 // Notifications and colours of the children of a container; true when handled.
 bool RouteChildMessage(HWND container, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -65,7 +109,9 @@ bool EraseGroupBox(HWND box, UINT msg, WPARAM wParam, LRESULT& result);
 
 // The font of `control`'s form in `style`.
 HFONT FormFont(const TForm& form, TFontStyles style);
-// Gives `control`'s window the font of its form in its style.
+// The font of `control`, its form's in its style; null when it is on no form.
+HFONT FontOf(const TControl& control);
+// Gives `control`'s window, if it exists, the font of its form in its style.
 void ApplyFont(const TControl& control);
 COLORREF ToColorRef(TColor color);
 
@@ -75,8 +121,6 @@ bool IsRadio(HWND hwnd);
 void UpdateRadioTabStops(HWND parent);
 // The keys of one of these radio buttons: true when handled, with the result.
 bool RadioKeys(HWND radio, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-// Subclasses a part of a control (a radio group's button) as the control's own window is.
-void AdoptPart(TNative& native, HWND part);
 
 // The screen readers' name of a window (Windows' dynamic annotation), as a label gives it.
 void SetAccessibleName(HWND hwnd, std::u16string_view name);

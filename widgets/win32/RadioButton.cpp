@@ -5,40 +5,39 @@
 namespace {
 
 // Radio buttons with the same parent exclude each other, whatever lies between them.
-void UncheckSiblings(HWND radio) {
-    const HWND parent = GetParent(radio);
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (child != radio && IsRadio(child))
-            SendMessageW(child, BM_SETCHECK, BST_UNCHECKED, 0);
-    UpdateRadioTabStops(parent);
+void UncheckSiblings(const TRadioButton& radio) {
+    for (const auto& sibling : radio.Parent()->Controls())
+        if (sibling.get() != &radio && dynamic_cast<const TRadioButton*>(sibling.get()))
+            SetCheckOf(sibling->Native(), false);
+    if (radio.Native().hwnd)
+        UpdateRadioTabStops(GetParent(radio.Native().hwnd));
 }
 
 } // namespace
 
 // No tab stop of its own: the checked one of its siblings is the stop (UpdateRadioTabStops).
 TRadioButton::TRadioButton(TWinControl* parent)
-    : TWinControl(parent, NewNative(parent, WC_BUTTONW, BS_AUTORADIOBUTTON)) {
+    : TWinControl(parent, NewNative(WC_BUTTONW, BS_AUTORADIOBUTTON)) {
     Native().OnCommand = [this](HWND from, WORD code) {
         // A radio button also says BN_CLICKED when it merely gets the focus unchecked.
         if (code != BN_CLICKED || SendMessageW(from, BM_GETCHECK, 0, 0) != BST_CHECKED)
             return;
-        UncheckSiblings(from);
+        UncheckSiblings(*this);
         Notify(OnClick, this);
     };
     Native().OnMessage = RadioKeys;
 }
 
 void TRadioButton::SetCaption(std::u16string_view caption) {
-    SetWindowTextW(Native().hwnd, ToWide(caption).c_str());
+    SetTextOf(Native(), caption);
 }
 bool TRadioButton::Checked() const {
-    return SendMessageW(Native().hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return CheckedOf(Native());
 }
 void TRadioButton::SetChecked(bool checked) {
-    const HWND radio = Native().hwnd;
-    SendMessageW(radio, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetCheckOf(Native(), checked);
     if (checked)
-        UncheckSiblings(radio);
-    else
-        UpdateRadioTabStops(GetParent(radio));
+        UncheckSiblings(*this);
+    else if (Native().hwnd)
+        UpdateRadioTabStops(GetParent(Native().hwnd));
 }

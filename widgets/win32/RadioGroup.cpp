@@ -7,34 +7,69 @@ namespace {
 
 // The items share the box's height evenly in one column below the caption line, as the classic
 // form library arranges them (its margins, in layout pixels, scaled with the font).
-void Arrange(const TNative& native) {
-    if (native.parts.empty())
-        return;
-    RECT box;
-    GetClientRect(native.hwnd, &box);
-    const HDC dc = GetDC(native.hwnd);
-    const HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(native.hwnd, WM_GETFONT, 0, 0)));
+RECT ItemBounds(SIZE box, HFONT font, int index, int count) {
     TEXTMETRICW metrics{};
+    const HDC dc = MeasuringDC();
+    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
-    ReleaseDC(native.hwnd, dc);
 
     const int line = metrics.tmHeight > 0 ? int(metrics.tmHeight) : 13;
     auto px = [line](int v) { return MulDiv(v, line, 13); };
-    const int count = static_cast<int>(native.parts.size());
-    const int free = box.bottom - line - px(5);
+    const int free = box.cy - line - px(5);
     const int rowHeight = free / count;
-    const int top = line + px(1) + (free % count) / 2;
-    for (int i = 0; i < count; ++i)
-        SetWindowPos(native.parts[std::size_t(i)], nullptr, px(8), top + i * rowHeight,
-                     box.right - px(10), rowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int top = line + px(1) + (free % count) / 2 + index * rowHeight;
+    return {px(8), top, px(8) + box.cx - px(10), top + rowHeight};
+}
+
+SIZE BoxSize(HWND box) {
+    RECT rect;
+    GetClientRect(box, &rect);
+    return {rect.right, rect.bottom};
+}
+
+// After a change of the box's size or font.
+void Arrange(const TNative& native) {
+    const int count = static_cast<int>(native.parts.size());
+    if (count == 0)
+        return;
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(native.hwnd, WM_GETFONT, 0, 0));
+    const SIZE box = BoxSize(native.hwnd);
+    for (int i = 0; i < count; ++i) {
+        const RECT r = ItemBounds(box, font, i, count);
+        SetWindowPos(native.parts[std::size_t(i)], nullptr, r.left, r.top, r.right - r.left,
+                     r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The items' buttons, each made once in its place with its caption, font and check; the chosen
+// one (or the first) is the group's tab stop.
+void CreateItems(TNative& native) {
+    const HFONT font = FontOf(*native.control);
+    const SIZE box = BoxSize(native.hwnd);
+    const int count = static_cast<int>(native.items.size());
+    const int stop = native.chosen >= 0 ? native.chosen : 0;
+    for (int i = 0; i < count; ++i) {
+        const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0) |
+                            (i == stop ? WS_TABSTOP : 0) | (native.style & WS_DISABLED);
+        const HWND part =
+            NewChildWindow(native.hwnd, WC_BUTTONW, native.items[std::size_t(i)], style, 0,
+                           ItemBounds(box, font, i, count), kUnnamedControlId);
+        if (!part)
+            continue;
+        AdoptPart(native, part);
+        native.parts.push_back(part);
+        if (font)
+            SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (i == native.chosen)
+            SendMessageW(part, BM_SETCHECK, BST_CHECKED, 0);
+    }
 }
 
 } // namespace
 
 TRadioGroup::TRadioGroup(TWinControl* parent)
-    : TWinControl(parent, NewNative(parent, WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT)) {
+    : TWinControl(parent, NewNative(WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT)) {
     TNative& native = Native();
     native.OnMessage = [&native](HWND to, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         if (to != native.hwnd)
@@ -47,6 +82,7 @@ TRadioGroup::TRadioGroup(TWinControl* parent)
         return EraseGroupBox(to, msg, wParam, result) ||
                RouteChildMessage(to, msg, wParam, lParam, result);
     };
+    native.OnCreated = CreateItems;
     // Every change of the choice by the user, and only a change: a click on the chosen item, or
     // an item's BN_CLICKED on merely getting the focus, raises nothing.
     native.OnCommand = [this](HWND from, WORD code) {
@@ -66,40 +102,39 @@ TRadioGroup::TRadioGroup(TWinControl* parent)
 }
 
 void TRadioGroup::SetCaption(std::u16string_view caption) {
-    SetWindowTextW(Native().hwnd, ToWide(caption).c_str());
+    SetTextOf(Native(), caption);
 }
 
 void TRadioGroup::SetItems(const std::vector<std::u16string>& items) {
     TNative& native = Native();
+    native.items.clear();
+    for (const std::u16string& item : items)
+        native.items.push_back(ToWide(item));
+    native.chosen = -1;
+    if (!native.hwnd)
+        return;
     for (HWND part : std::vector<HWND>(native.parts))
         DestroyWindow(part); // its WM_NCDESTROY takes it out of parts
     native.parts.clear();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const HWND part = CreateWindowExW(
-            0, WC_BUTTONW, ToWide(items[i]).c_str(),
-            WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), 0, 0, 0, 0,
-            native.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kUnnamedControlId)),
-            GetModuleHandleW(nullptr), nullptr);
-        AdoptPart(native, part);
-        native.parts.push_back(part);
-    }
-    native.chosen = -1;
-    ApplyFont(*this); // arranges the items too
-    if (!IsWindowEnabled(native.hwnd))
-        SetEnabled(false);
-    UpdateRadioTabStops(native.hwnd);
+    CreateItems(native);
 }
 
 int TRadioGroup::ItemIndex() const {
-    const std::vector<HWND>& parts = Native().parts;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        if (SendMessageW(parts[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
+    const TNative& native = Native();
+    if (!native.hwnd)
+        return native.chosen;
+    for (std::size_t i = 0; i < native.parts.size(); ++i)
+        if (SendMessageW(native.parts[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
             return static_cast<int>(i);
     return -1;
 }
 
 void TRadioGroup::SetItemIndex(int index) {
     TNative& native = Native();
+    if (!native.hwnd) {
+        native.chosen = index >= 0 && index < std::ssize(native.items) ? index : -1;
+        return;
+    }
     for (std::size_t i = 0; i < native.parts.size(); ++i)
         SendMessageW(native.parts[i], BM_SETCHECK,
                      static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
