@@ -335,6 +335,71 @@ TEST_F(WindowTest, TabFollowsTheTabOrderAndArrowsMoveTheChoice) {
     EXPECT_TRUE(WaitFor([&] { return Text(Control(u"EditPrice")) == expected.PriceText; }));
 }
 
+// Each radio set is one stop of the tab cycle, entered forwards and backwards on its checked
+// button, also after the choice has moved there by a click or by the arrow keys.
+struct GroupEntry {
+    const char* name;
+    bool materials; // the material group, else the kind buttons in GroupBox1
+    bool byKeys;    // the choice moved with an arrow key, else by a click
+};
+
+void PrintTo(const GroupEntry& entry, std::ostream* os) {
+    *os << entry.name;
+}
+
+class RadioGroupEntryTest : public WindowTest, public ::testing::WithParamInterface<GroupEntry> {};
+
+TEST_P(RadioGroupEntryTest, TabAndShiftTabEnterOnTheCheckedButton) {
+    const GroupEntry& entry = GetParam();
+    BringToFront();
+    ASSERT_TRUE(WaitFor([this] { return FocusedWindow() == Control(u"EditWidth"); }));
+    auto focusIs = [this](HWND hwnd) { return WaitFor([&] { return FocusedWindow() == hwnd; }); };
+
+    // The buttons in the tab order, the one checked at start first; the stops on either side.
+    const std::vector<HWND> buttons =
+        entry.materials ? Items(Control(u"RGMaterial"))
+                        : std::vector{Control(u"RadioButton1"), Control(u"RadioButton3"),
+                                      Control(u"RadioButton2")};
+    const HWND before = Control(entry.materials ? u"EditHeight" : u"Memo");
+    const HWND after = Control(entry.materials ? u"CBCO" : u"EditWidth");
+    HWND chosen = nullptr;
+    if (entry.byKeys) {
+        // Into the group on its first choice; Up goes round to the last button (the metal of the
+        // materials), Down from the traffic scheme to the information board.
+        if (entry.materials) {
+            Press(VK_TAB);
+            Press(VK_TAB);
+        } else {
+            Press(VK_TAB, true);
+        }
+        ASSERT_TRUE(focusIs(buttons[0])) << "the group is not entered on its first choice";
+        chosen = entry.materials ? buttons.back() : buttons[1];
+        Press(entry.materials ? VK_UP : VK_DOWN);
+    } else {
+        chosen = buttons[entry.materials ? 3 : 2]; // 4 mm plastic; the site passport
+        Send(chosen, BM_CLICK);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Checked(chosen); }));
+    ASSERT_TRUE(focusIs(chosen));
+
+    const std::vector<std::pair<bool, HWND>> steps = {
+        {false, after}, {true, chosen}, {true, before}, {false, chosen}};
+    for (const auto& [back, stop] : steps) {
+        Press(VK_TAB, back);
+        EXPECT_TRUE(focusIs(stop)) << (back ? "Shift+Tab" : "Tab") << " did not go to "
+                                   << (stop == chosen ? "the checked button" : "the next stop");
+    }
+    for (HWND button : buttons)
+        EXPECT_EQ(Checked(button), button == chosen) << "entering the group changed the choice";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGroups, RadioGroupEntryTest,
+                         ::testing::Values(GroupEntry{"MaterialsByClick", true, false},
+                                           GroupEntry{"MaterialsByKeys", true, true},
+                                           GroupEntry{"KindsByClick", false, false},
+                                           GroupEntry{"KindsByKeys", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Not a test: script/windows runs it to photograph the window for the README.
 TEST_F(WindowTest, DISABLED_Screenshot) {
     BringToFront();
