@@ -4,6 +4,8 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <bit>
+
 namespace {
 
 TApplication theApplication;
@@ -162,6 +164,15 @@ char16_t DecimalSeparator() {
     return separator;
 }
 
+// The shell is loaded when a link is first opened: it is a large library that most runs never
+// use, and loading it with the program would delay the window.
 void ShellOpen(std::u16string_view address) {
-    ShellExecuteW(nullptr, L"open", ToWide(address).c_str(), nullptr, nullptr, SW_SHOW);
+    static const auto shellExecute = [] {
+        const HMODULE shell = LoadLibraryW(L"shell32.dll");
+        return shell
+                   ? std::bit_cast<decltype(&ShellExecuteW)>(GetProcAddress(shell, "ShellExecuteW"))
+                   : nullptr;
+    }();
+    if (shellExecute)
+        shellExecute(nullptr, L"open", ToWide(address).c_str(), nullptr, nullptr, SW_SHOW);
 }
