@@ -28,7 +28,7 @@ async function openBox(page) {
     });
 }
 
-const closed = (page) => page.waitForFunction(() => !document.getElementById('MessageBox').open &&
+const closed = (page) => page.waitForFunction(() => !document.querySelector('dialog[open]') &&
     document.getElementById('EditPrice').value === '' &&
     document.getElementById('Memo').value === '', null, { timeout: 5000 });
 
@@ -56,7 +56,7 @@ for (const key of ['Enter', 'Escape']) {
         await page.mouse.click(20, 20);
         await page.keyboard.type('7');
         assert.equal(await page.locator('#EditWidth').inputValue(), '');
-        assert.equal(await page.evaluate(() => document.getElementById('MessageBox').open), true);
+        assert.equal(await page.locator('#MessageBox[open]').count(), 1);
 
         await page.keyboard.press(key);
         await closed(page);

@@ -10,7 +10,8 @@ before(async () => { session = await startSession(); });
 after(async () => { await session?.close(); });
 
 // The field's text before (typed from empty, so it must survive its own typing), where the
-// keys go (-1: the end), the keys ('\b' Backspace, '\x7f' Delete), and the text after.
+// keys go (-1: the end), the keys ('\b' Backspace, '\x7f' Delete), and the text after. A fifth
+// character is refused wherever it goes, so it never reaches the guard.
 const typing = [
     ['', 0, '0', ''], ['', 0, '-', ''], ['', 0, ' ', ''], ['', 0, '$', ''], ['', 0, 'a', ''],
     ['', 0, 'x', ''], ['', 0, '+', ''], ['', 0, '7', '7'], ['', 0, '1234', '1234'],
@@ -19,7 +20,7 @@ const typing = [
     ['300', -1, '\b', '30'], ['300', 0, '0', '0300'], ['300', 0, '-', '-300'],
     ['12', 0, '$', '$12'], ['300', 0, ' ', ' 300'], ['12', 0, 'x', 'x12'],
     ['300', 0, '+', '+300'], ['', 0, '9\b', ''], ['', 0, '10\b', '1'], ['60', 1, '0', '600'],
-    ['300', 0, '--', ''], ['12', 0, '$$', ''],
+    ['30', 0, '--', ''], ['12', 0, '$$', ''], ['300', 0, '--', '-300'], ['1234', -1, '5', '1234'],
 ];
 
 async function typeCase(page, selector, [start, cursor, keys]) {

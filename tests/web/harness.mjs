@@ -119,7 +119,8 @@ export async function startSession() {
                 (url) => !url.href.startsWith(server.url),
                 (route) => {
                     caught.push(route.request().url());
-                    return route.fulfill({ status: 204, body: '' });
+                    return route.fulfill({ status: 200, contentType: 'text/plain',
+                                           body: 'caught by the test' });
                 });
             const page = await context.newPage();
             context.on('page', (other) => opened.push(other));

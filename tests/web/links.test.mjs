@@ -13,7 +13,8 @@ after(async () => { await session?.close(); });
 const links = [['Label1', '/?ua=25'], ['Label2', '/?ua=1131'], ['Label3', '/?ua=1130'],
                ['Label4', '/prices/Ramvik.exe']];
 
-// Records, in the page, every window.open call and every context menu that was let through.
+// Records, in the page, every window.open call and every context menu event; whether the page
+// refused the menu is read once the event has gone through all its listeners.
 function recordOpens(context) {
     return context.addInitScript(() => {
         window.__opens = [];
@@ -23,7 +24,7 @@ function recordOpens(context) {
             window.__opens.push(args);
             return open.apply(this, args);
         };
-        addEventListener('contextmenu', (e) => window.__menus.push(!e.defaultPrevented));
+        addEventListener('contextmenu', (e) => window.__menus.push(e), true);
     });
 }
 
@@ -51,8 +52,10 @@ test('each mouse button on a link opens its address once in a new page', async (
             await page.mouse.up({ button });
             assert.deepEqual(await page.evaluate(() => window.__opens.splice(0)), [],
                              `${what}: opened again on release`);
-            assert.deepEqual(await page.evaluate(() => window.__menus.splice(0)), [],
-                             `${what}: a context menu`);
+            // The right button raises the browser's context menu event, which the page refuses.
+            assert.deepEqual(
+                await page.evaluate(() => window.__menus.splice(0).map((e) => e.defaultPrevented)),
+                button === 'right' ? [true] : [], `${what}: context menu events, refused or not`);
             await other.close();
         }
     }
@@ -61,7 +64,7 @@ test('each mouse button on a link opens its address once in a new page', async (
     // What the new pages asked for, in order: each address once, caught before the network.
     assert.deepEqual(caught, links.flatMap(([, path]) => Array(3).fill(shopAddress + path)));
     assert.equal(await page.locator('#RadioButton1').isChecked(), true, 'a press changed the kind');
-    assert.equal(await page.locator('#MessageBox').evaluate((d) => d.open), false);
+    assert.equal(await page.locator('dialog[open]').count(), 0);
     await context.close();
 });
 
@@ -71,7 +74,7 @@ test('a tap on a touch screen opens the address too', async () => {
     const caught = [];
     await context.route((url) => !url.href.startsWith(session.url), (route) => {
         caught.push(route.request().url());
-        return route.fulfill({ status: 204, body: '' });
+        return route.fulfill({ status: 200, contentType: 'text/plain', body: 'caught' });
     });
     await recordOpens(context);
     const page = await context.newPage();

@@ -52,7 +52,7 @@ test('the page opens with the starting order', async () => {
                                  ['Label4', 'Металлические каркасы']])
         assert.equal((await field(id).textContent()).trim(), caption, id);
     assert.equal((await field('GroupBox1').evaluate((g) => g.querySelector('legend'))), null);
-    assert.equal(await page.locator('#MessageBox').evaluate((d) => d.open), false);
+    assert.equal(await page.locator('dialog[open]').count(), 0);
     await context.close();
 });
 
