@@ -2,9 +2,9 @@
 #include "PriceText.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // FormatPrice(double) lives apart from the integer price path, so a program that prices only
 // through RunCalculate does not link it.
@@ -82,7 +82,8 @@ private:
 // is significand × 2^e, that is (significand × 5^-e) / 10^-e when e is negative, an integer whose
 // digits are written out exactly.
 Leading ExactLeadingDigits(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits; // std::bit_cast, which not every standard library of C++20 has yet
+    std::memcpy(&bits, &value, sizeof bits);
     const int biased = static_cast<int>(bits >> 52 & 0x7FF);
     std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
     int exponent = biased == 0 ? -1074 : biased - 1075;

@@ -1,0 +1,49 @@
+#include "Native.h"
+
+#include <emscripten.h>
+
+EM_JS(int, sc_program_file_length, (), { return wasmBinaryFile.length; });
+EM_JS(void, sc_copy_program_file, (char16_t* name), {
+    for (var i = 0; i < wasmBinaryFile.length; ++i)
+        HEAPU16[(name >> 1) + i] = wasmBinaryFile.charCodeAt(i);
+});
+EM_JS(int, sc_decimal_separator, (), { return SC.sep; });
+EM_JS(void, sc_open, (const char16_t* address, int length),
+      { window.open(SC.str(address, length), "_blank", "noopener,noreferrer"); });
+
+namespace {
+
+TApplication theApplication;
+
+} // namespace
+
+TApplication* Application = &theApplication;
+
+// The program's file is its WebAssembly module, signcalc.wasm, as the page loads it.
+void TApplication::Initialize(int&, char**) {
+    std::u16string file(static_cast<std::size_t>(sc_program_file_length()), u'\0');
+    sc_copy_program_file(file.data());
+    title_ = TitleFromProgramPath(file.substr(0, file.find_first_of(u"?#")));
+}
+
+void TApplication::AdoptMainForm(TForm* form) {
+    mainForm_.reset(form);
+}
+
+// The browser runs the message loop: Run shows the form and returns to it, and the program lives
+// on in the page (the runtime is kept alive) with its form, until the page is closed.
+int TApplication::Run() {
+    if (mainForm_)
+        mainForm_->Show();
+    return 0;
+}
+
+// Read by the page from the browser's preferred language, again whenever that changes.
+char16_t DecimalSeparator() {
+    return static_cast<char16_t>(sc_decimal_separator());
+}
+
+// A new browsing context that knows nothing of the page (no opener, no referrer).
+void ShellOpen(std::u16string_view address) {
+    sc_open(address.data(), static_cast<int>(address.size()));
+}

@@ -1,0 +1,97 @@
+#include "Native.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+EM_JS(int, sc_form_font, (int element, const char16_t* family, int length, int pixelHeight),
+      { return SC.formFont(element, SC.str(family, length), pixelHeight); });
+EM_JS(void, sc_set_scale, (int element, double scale),
+      { SC.els[element].style.setProperty("--scale", scale); });
+EM_JS(void, sc_show, (int element, int centred), { SC.show(element, centred); });
+EM_JS(void, sc_close, (int element), { SC.close(element); });
+
+namespace {
+
+void PlaceAll(TWinControl& container) {
+    for (const auto& child : container.Controls()) {
+        child->SetBounds(child->Left(), child->Top(), child->Width(), child->Height());
+        if (auto* win = dynamic_cast<TWinControl*>(child.get()))
+            PlaceAll(*win);
+    }
+}
+
+// Puts the elements of `container` in tab order, which the browser's Tab follows: the controls
+// that take the focus by their tab order (unordered ones last), each after the labels that name
+// it, then the other labels as they were created.
+void ArrangeTabOrder(const TWinControl& container) {
+    std::vector<const TWinControl*> stops;
+    for (const auto& child : container.Controls())
+        if (const auto* win = dynamic_cast<const TWinControl*>(child.get()))
+            stops.push_back(win);
+    std::stable_sort(stops.begin(), stops.end(), [](const TWinControl* a, const TWinControl* b) {
+        const unsigned ka = static_cast<unsigned>(a->TabOrder()); // unordered ones (-1) go last
+        const unsigned kb = static_cast<unsigned>(b->TabOrder());
+        return ka < kb;
+    });
+    const int element = container.Native().element;
+    auto namesOneOf = [&stops](const TControl& c) {
+        return c.Native().named &&
+               std::find(stops.begin(), stops.end(), c.Native().named) != stops.end();
+    };
+    for (const TWinControl* stop : stops) {
+        for (const auto& child : container.Controls())
+            if (child->Native().named == stop)
+                sc_append(element, child->Native().element);
+        sc_append(element, stop->Native().element);
+        ArrangeTabOrder(*stop);
+    }
+    for (const auto& child : container.Controls())
+        if (!dynamic_cast<const TWinControl*>(child.get()) && !namesOneOf(*child))
+            sc_append(element, child->Native().element);
+}
+
+} // namespace
+
+// The form's client area is a panel on the page, below a caption that stands for the window's
+// title bar; the page's own title is the caption too.
+TForm::TForm() : TWinControl(nullptr, NewNative(nullptr, "form")) {}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(std::u16string_view caption) {
+    SetText(*this, caption);
+}
+
+// A page has no frame to size and nothing to stay on top of.
+void TForm::SetBorderStyle(TBorderStyle) {}
+void TForm::SetFormStyle(TFormStyle) {}
+
+void TForm::SetPosition(TPosition position) {
+    centred_ = position == TPosition::poDesktopCenter;
+}
+
+void TForm::SetFont(std::u16string_view family, int pixelHeight) {
+    const int zeroHeight =
+        sc_form_font(Native().element, family.data(), static_cast<int>(family.size()), pixelHeight);
+    scale_ = zeroHeight == 13 || zeroHeight <= 0 ? 1.0 : zeroHeight / 13.0;
+    sc_set_scale(Native().element, scale_); // for what page.css sizes (a radio group's items)
+    PlaceAll(*this);
+    SetClientSize(clientWidth_, clientHeight_);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    sc_set_bounds(Native().element, 0, 0, width * scale_, height * scale_);
+}
+
+void TForm::Show() {
+    ArrangeTabOrder(*this);
+    sc_show(Native().element, centred_);
+}
+
+// A page cannot end itself: the form leaves the page.
+void TForm::Close() {
+    sc_close(Native().element);
+}

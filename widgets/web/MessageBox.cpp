@@ -1,0 +1,62 @@
+#include "Native.h"
+
+#include <emscripten.h>
+
+// A modal <dialog>, the rest of the page inert while it is open. The program waits in it without
+// blocking the page: Asyncify unwinds the program's stack to the browser, and the dialog's close
+// rewinds it, so ShowMessage returns only once the box is closed.
+EM_JS(void, sc_show_message,
+      (const char16_t* title, int titleLength, const char16_t* text, int textLength), {
+          return Asyncify.handleSleep(function(wakeUp) {
+              SC.busy = true;
+              var box = SC.make("dialog", "message"), head = SC.make("div", "caption"),
+                  body = SC.make("p"), buttons = SC.make("div", "buttons"), ok = SC.make("button");
+              box.id = "MessageBox";
+              box.setAttribute("role", "alertdialog");
+              box.setAttribute("aria-modal", "true");
+              box.setAttribute("aria-labelledby", "MessageBoxTitle");
+              box.setAttribute("aria-describedby", "MessageBoxText");
+              head.id = "MessageBoxTitle";
+              head.textContent = SC.str(title, titleLength);
+              body.id = "MessageBoxText";
+              body.textContent = SC.str(text, textLength);
+              ok.id = "MessageBoxOK";
+              ok.type = "button";
+              ok.textContent = "OK";
+              ok.autofocus = true;
+              buttons.append(ok);
+              box.append(head, body, buttons);
+              // OK, Enter anywhere in the box and Esc (the dialog's own cancel) close it.
+              ok.addEventListener(
+                  "click", function() { box.close(); });
+              box.addEventListener(
+                  "keydown", function(e) {
+                      if (e.key == "Enter") {
+                          e.preventDefault();
+                          box.close();
+                      }
+                  });
+              box.addEventListener(
+                  "close", function() {
+                      box.remove();
+                      SC.busy = false;
+                      wakeUp();
+                  });
+              document.body.append(box);
+              box.showModal();
+              ok.focus();
+          });
+      });
+
+// The text as given, a new line at each CR (and one for CR LF).
+void ShowMessage(std::u16string_view text) {
+    std::u16string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        lines += text[i] == u'\r' ? u'\n' : text[i];
+    }
+    const std::u16string title = Application->Title();
+    sc_show_message(title.data(), static_cast<int>(title.size()), lines.data(),
+                    static_cast<int>(lines.size()));
+}

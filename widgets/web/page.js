@@ -1,0 +1,318 @@
+// The page's half of the form library, run before the program: the table of the controls'
+// elements, the page events handed to the program (SignCalcEvent), the form's font, the regional
+// decimal separator, the fit to a narrow screen and the offline cache.
+"use strict";
+
+var SC = {
+  els: [],       // element by the number the program knows it by
+  busy: false,   // a message box is open: the program waits in ShowMessage and takes no events
+  sep: 46,       // the decimal separator's UTF-16 code
+  frames: [],    // the forms' outer boxes (caption and panel), which a narrow screen zooms
+
+  str: function (p, n) {
+    var s = "";
+    for (var i = p >> 1, end = i + n; i < end; i += 4096)
+      s += String.fromCharCode.apply(null, HEAPU16.subarray(i, Math.min(end, i + 4096)));
+    return s;
+  },
+
+  make: function (tag, cls) {
+    var el = document.createElement(tag);
+    if (cls) el.className = cls;
+    return el;
+  },
+
+  add: function (el, parent) {
+    el._h = SC.els.length;
+    SC.els.push(el);
+    if (parent >= 0) SC.els[parent].append(el);
+    return el._h;
+  },
+
+  // The inner element a control's state lives in (a check box's input), or the element itself.
+  inner: function (el) {
+    return el._input || el;
+  },
+
+  create: function (parent, kind) {
+    var el;
+    switch (kind) {
+      case "form": {
+        var frame = SC.make("div", "form");
+        var caption = SC.make("div", "caption");
+        el = SC.make("div", "panel");
+        frame.append(caption, el);
+        frame.hidden = true;
+        el._caption = caption;
+        el._frame = frame;
+        document.body.append(frame);
+        SC.frames.push(frame);
+        break;
+      }
+      case "edit":
+        el = SC.make("input", "control edit");
+        el.type = "text";
+        el.autocomplete = "off";
+        el.spellcheck = false;
+        break;
+      case "memo":
+        el = SC.make("textarea", "control memo");
+        el.spellcheck = false;
+        break;
+      case "button":
+        el = SC.make("button", "control button");
+        el.type = "button";
+        break;
+      case "checkbox":
+        el = SC.make("label", "control check");
+        el._input = SC.make("input");
+        el._input.type = "checkbox";
+        el._text = SC.make("span");
+        el.append(el._input, el._text);
+        break;
+      case "radio":
+        el = SC.make("input", "control radio");
+        el.type = "radio";
+        var box = SC.els[parent];
+        el.name = SC.group(box);
+        if (box.tagName === "FIELDSET") box.setAttribute("role", "radiogroup");
+        break;
+      case "groupbox":
+      case "radiogroup":
+        el = SC.make("fieldset", "control group");
+        if (kind === "radiogroup") el.setAttribute("role", "radiogroup");
+        break;
+      default:
+        el = SC.make("span", "control label");
+    }
+    return SC.add(el, parent);
+  },
+
+  // The name the radio buttons of a container share.
+  group: function (box) {
+    return box.id || "group" + box._h;
+  },
+
+  setName: function (h, name) {
+    var el = SC.els[h];
+    el.id = name;
+    if (el._caption) el._caption.id = name + "Caption";
+    if (el.tagName === "FIELDSET")
+      for (var r of el.querySelectorAll("input[type=radio]")) r.name = name;
+    for (var x of SC.els) if (x && (x === el || x._for === el)) SC.link(x);
+  },
+
+  // `label` names `control` for assistive technology: a text field through <label for>, which
+  // also focuses the field when the label is clicked; anything else through aria-labelledby,
+  // so that clicking the label does not act on the control.
+  labelFor: function (l, c, field) {
+    var el = SC.els[l];
+    if (field && el.tagName !== "LABEL") {
+      var label = SC.make("label", el.className);
+      label._h = el._h;
+      label.style.cssText = el.style.cssText;
+      label.append.apply(label, Array.from(el.childNodes));
+      if (el.id) label.id = el.id;
+      el.replaceWith(label);
+      SC.els[l] = el = label;
+    }
+    el._for = SC.els[c];
+    SC.link(el);
+  },
+
+  link: function (el) {
+    var target = el._for;
+    if (!target) return;
+    if (el.tagName === "LABEL") {
+      el.htmlFor = target.id;
+    } else {
+      if (!el.id) el.id = "label" + el._h;
+      target.setAttribute("aria-labelledby", el.id);
+    }
+  },
+
+  setText: function (h, text) {
+    var el = SC.els[h];
+    if (el._caption) {
+      el._caption.textContent = text;
+      document.title = text;
+    } else if (el._text) {
+      el._text.textContent = text;
+    } else if (el.tagName === "INPUT" || el.tagName === "TEXTAREA") {
+      el.value = text;
+    } else if (el.tagName === "FIELDSET") {
+      var legend = el.querySelector(":scope > legend");
+      if (!text) {
+        if (legend) legend.remove();
+        return;
+      }
+      if (!legend) el.prepend((legend = SC.make("legend")));
+      legend.textContent = text;
+    } else {
+      el.textContent = text;
+    }
+  },
+
+  text: function (h) {
+    var el = SC.els[h];
+    if (el._caption) return el._caption.textContent;
+    if (el._text) return el._text.textContent;
+    if (el.tagName === "INPUT" || el.tagName === "TEXTAREA") return el.value;
+    if (el.tagName === "FIELDSET") {
+      var legend = el.querySelector(":scope > legend");
+      return legend ? legend.textContent : "";
+    }
+    return el.textContent;
+  },
+
+  setBounds: function (h, left, top, width, height) {
+    var el = SC.els[h], s = el.style;
+    if (el._frame) {
+      // A form: its panel is the client area; the page places the form.
+      s.width = width + "px";
+      s.height = height + "px";
+      el._frame._width = width;
+      SC.fit();
+      return;
+    }
+    s.left = left + "px";
+    s.top = top + "px";
+    s.height = height + "px";
+    // A label grows to its caption rather than cutting it.
+    if (el.classList.contains("label")) s.minWidth = width + "px";
+    else s.width = width + "px";
+  },
+
+  setEnabled: function (h, on) {
+    var el = SC.els[h], t = SC.inner(el);
+    if ("disabled" in t) t.disabled = !on;
+    el.classList.toggle("disabled", !on);
+  },
+
+  setFont: function (h, color, style) {
+    var s = SC.els[h].style;
+    s.color = color < 0 ? "" : "#" + ("00000" + (((color & 0xff) << 16) | (color & 0xff00) | ((color >> 16) & 0xff)).toString(16)).slice(-6);
+    s.fontWeight = style & 1 ? "bold" : "";
+    s.fontStyle = style & 2 ? "italic" : "";
+    s.textDecorationLine = [style & 4 ? "underline" : "", style & 8 ? "line-through" : ""].join(" ").trim();
+  },
+
+  // Gives the form its font and returns the height of a line of "0" in it as the desktop measures
+  // it (the font's ascent and descent, each rounded), in CSS pixels.
+  formFont: function (h, family, px) {
+    var panel = SC.els[h];
+    // The site may declare a face of the family named "<family> web": the device's own copy or
+    // the site's, with the line metrics the layout was made in.
+    var font = px + 'px "' + family + ' web", "' + family + '", sans-serif';
+    panel.style.font = font;
+    panel.style.lineHeight = "normal";
+    var ctx = document.createElement("canvas").getContext("2d");
+    ctx.font = font;
+    var m = ctx.measureText("0");
+    if (m.fontBoundingBoxAscent !== undefined)
+      return Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent);
+    var probe = SC.make("span");
+    probe.textContent = "0";
+    panel.append(probe);
+    var height = probe.getBoundingClientRect().height;
+    probe.remove();
+    return Math.round(height);
+  },
+
+  show: function (h, centred) {
+    var el = SC.els[h];
+    el._frame.hidden = false;
+    el._frame.classList.toggle("centred", !!centred);
+    SC.fit();
+    el.setAttribute("data-ready", "");
+  },
+
+  close: function (h) {
+    SC.els[h]._frame.hidden = true;
+  },
+
+  // On a screen narrower than a form, the form is zoomed to fit the width.
+  fit: function () {
+    for (var frame of SC.frames) {
+      var room = document.documentElement.clientWidth - 16;
+      var width = frame._width || 0;
+      frame.style.zoom = width > room && room > 0 ? room / width : "";
+    }
+  },
+
+  readSeparator: function () {
+    try {
+      var lang = (navigator.languages && navigator.languages[0]) || navigator.language;
+      var part = new Intl.NumberFormat(lang).formatToParts(1.5).find(function (p) {
+        return p.type === "decimal";
+      });
+      SC.sep = part && part.value.length === 1 ? part.value.charCodeAt(0) : 46;
+    } catch (e) {
+      SC.sep = 46;
+    }
+  },
+
+  // Hands a page event to the control whose element it hit (or that element's nearest control
+  // ancestor); true when the program has handled it.
+  send: function (e, kind, own) {
+    if (SC.busy || !runtimeInitialized) return false;
+    var n = e.target;
+    if (!own) while (n && n._h === undefined) n = n.parentNode;
+    if (!n || n._h === undefined) return false;
+    var x = 0, y = 0;
+    if (e.clientX !== undefined) {
+      var r = n.getBoundingClientRect();
+      x = e.clientX - r.left;
+      y = e.clientY - r.top;
+    }
+    var shift = (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0);
+    return !!_SignCalcEvent(n._h, kind, e.button | 0, shift, x, y);
+  },
+};
+
+// The event kinds, as TPageEvent numbers them.
+(function () {
+  var on = function (type, kind, own) {
+    document.addEventListener(type, function (e) {
+      if (SC.send(e, kind, own) && type === "mousedown") {
+        // A press the program took (a link's): no text selection, no middle-button scrolling,
+        // and no context menu after a right press.
+        e.preventDefault();
+        e.target._pressed = true;
+      }
+    }, true);
+  };
+  on("input", 0);
+  on("change", 1);
+  on("click", 2);
+  on("mouseenter", 3, true);
+  on("mouseleave", 4, true);
+  on("mousedown", 5, true);
+  document.addEventListener("contextmenu", function (e) {
+    if (e.target._pressed) e.preventDefault();
+  }, true);
+
+  SC.readSeparator();
+  addEventListener("languagechange", SC.readSeparator);
+  addEventListener("resize", SC.fit);
+
+  // The program lays the form out in its font: it starts once the page's fonts have loaded (or
+  // failed to), so that it measures the font the page shows.
+  var fonts = document.fonts
+    ? Promise.all(Array.from(document.fonts, function (f) {
+        return f.load().catch(function () {});
+      }))
+    : Promise.resolve();
+  Module["preRun"] = [function () {
+    addRunDependency("fonts");
+    fonts.then(function () {
+      removeRunDependency("fonts");
+    });
+  }];
+
+  // Works offline and installs to a home screen once the service worker has cached the site.
+  if ("serviceWorker" in navigator)
+    addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function () {});
+    });
+})();
