@@ -8,43 +8,7 @@
 EM_JS(void, sc_show_message,
       (const char16_t* title, int titleLength, const char16_t* text, int textLength), {
           return Asyncify.handleSleep(function(wakeUp) {
-              SC.busy = true;
-              var box = SC.make("dialog", "message"), head = SC.make("div", "caption"),
-                  body = SC.make("p"), buttons = SC.make("div", "buttons"), ok = SC.make("button");
-              box.id = "MessageBox";
-              box.setAttribute("role", "alertdialog");
-              box.setAttribute("aria-modal", "true");
-              box.setAttribute("aria-labelledby", "MessageBoxTitle");
-              box.setAttribute("aria-describedby", "MessageBoxText");
-              head.id = "MessageBoxTitle";
-              head.textContent = SC.str(title, titleLength);
-              body.id = "MessageBoxText";
-              body.textContent = SC.str(text, textLength);
-              ok.id = "MessageBoxOK";
-              ok.type = "button";
-              ok.textContent = "OK";
-              ok.autofocus = true;
-              buttons.append(ok);
-              box.append(head, body, buttons);
-              // OK, Enter anywhere in the box and Esc (the dialog's own cancel) close it.
-              ok.addEventListener(
-                  "click", function() { box.close(); });
-              box.addEventListener(
-                  "keydown", function(e) {
-                      if (e.key == "Enter") {
-                          e.preventDefault();
-                          box.close();
-                      }
-                  });
-              box.addEventListener(
-                  "close", function() {
-                      box.remove();
-                      SC.busy = false;
-                      wakeUp();
-                  });
-              document.body.append(box);
-              box.showModal();
-              ok.focus();
+              SC.message(SC.str(title, titleLength), SC.str(text, textLength), wakeUp);
           });
       });
 

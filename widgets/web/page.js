@@ -240,6 +240,49 @@ var SC = {
     }
   },
 
+  // The message box, one <dialog> for the page, built before the program starts; open only while
+  // the program waits in ShowMessage. OK, Enter anywhere in it and Esc (the dialog's own cancel)
+  // close it, and `done` then lets the program go on.
+  messageBox: function () {
+    var box = SC.make("dialog", "message"), head = SC.make("div", "caption"),
+        body = SC.make("p"), buttons = SC.make("div", "buttons"), ok = SC.make("button");
+    box.id = "MessageBox";
+    box.setAttribute("role", "alertdialog");
+    box.setAttribute("aria-labelledby", "MessageBoxTitle");
+    box.setAttribute("aria-describedby", "MessageBoxText");
+    head.id = "MessageBoxTitle";
+    body.id = "MessageBoxText";
+    ok.id = "MessageBoxOK";
+    ok.type = "button";
+    ok.textContent = "OK";
+    buttons.append(ok);
+    box.append(head, body, buttons);
+    ok.addEventListener("click", function () { box.close(); });
+    box.addEventListener("keydown", function (e) {
+      if (e.key === "Enter") {
+        e.preventDefault();
+        box.close();
+      }
+    });
+    box.addEventListener("close", function () {
+      var done = SC.done;
+      SC.done = null;
+      SC.busy = false;
+      if (done) done();
+    });
+    document.body.append(box);
+  },
+
+  message: function (title, text, done) {
+    var box = document.getElementById("MessageBox");
+    document.getElementById("MessageBoxTitle").textContent = title;
+    document.getElementById("MessageBoxText").textContent = text;
+    SC.busy = true;
+    SC.done = done;
+    box.showModal();
+    document.getElementById("MessageBoxOK").focus();
+  },
+
   readSeparator: function () {
     try {
       var lang = (navigator.languages && navigator.languages[0]) || navigator.language;
@@ -292,6 +335,7 @@ var SC = {
     if (e.target._pressed) e.preventDefault();
   }, true);
 
+  SC.messageBox();
   SC.readSeparator();
   addEventListener("languagechange", SC.readSeparator);
   addEventListener("resize", SC.fit);
