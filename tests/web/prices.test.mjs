@@ -44,3 +44,25 @@ for (const [locale, separator] of [['ru-RU', ','], ['en-US', '.']]) {
         await context.close();
     });
 }
+
+// The browser's language changed while the page is open (as in the browser's settings, which then
+// announce it with a languagechange event): the next price takes the new separator.
+test('a change of the browser\'s language is followed at the next Calculate', async () => {
+    const { page, context } = await session.open({ locale: 'ru-RU' });
+    const act = user(page);
+    const order = { width: '55', height: '50', material: 1 };
+    const cdp = await context.newCDPSession(page);
+    const userAgent = await page.evaluate(() => navigator.userAgent);
+    for (const [language, separator] of [['ru-RU', ','], ['en-GB', '.'], ['de-DE', ','],
+                                         ['ja-JP', '.']]) {
+        await cdp.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: language });
+        assert.equal(await page.evaluate(() => navigator.language), language);
+        await page.evaluate(() => dispatchEvent(new Event('languagechange')));
+        await act.price(order);
+        const [expected] = desktop([{ ...order, separator }]);
+        assert.equal(expected.price, `1577${separator}5`);
+        assert.equal(await page.locator('#EditPrice').inputValue(), expected.price, language);
+    }
+    await cdp.detach();
+    await context.close();
+});
