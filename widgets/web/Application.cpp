@@ -7,7 +7,7 @@ EM_JS(void, sc_copy_program_file, (char16_t* name), {
     for (var i = 0; i < wasmBinaryFile.length; ++i)
         HEAPU16[(name >> 1) + i] = wasmBinaryFile.charCodeAt(i);
 });
-EM_JS(int, sc_decimal_separator, (), { return SC.sep; });
+EM_JS(int, sc_decimal_separator, (), { return SC.separator(); });
 EM_JS(void, sc_open, (const char16_t* address, int length),
       { window.open(SC.str(address, length), "_blank", "noopener,noreferrer"); });
 

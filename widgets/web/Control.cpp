@@ -60,14 +60,19 @@ std::unique_ptr<TNative> NewNative(TWinControl* parent, const char* kind) {
     return std::make_unique<TNative>(sc_create(parent ? parent->Native().element : -1, kind));
 }
 
+TNative* NativeOfElement(int element) {
+    const auto& natives = Natives();
+    if (element < 0 || static_cast<std::size_t>(element) >= natives.size())
+        return nullptr;
+    TNative* native = natives[static_cast<std::size_t>(element)];
+    return native && native->control ? native : nullptr;
+}
+
 // The page's events, from page.js; returns 1 when the control has handled the event.
 extern "C" EMSCRIPTEN_KEEPALIVE int SignCalcEvent(int element, int kind, int button, int shift,
                                                   double x, double y) {
-    const auto& natives = Natives();
-    if (element < 0 || static_cast<std::size_t>(element) >= natives.size())
-        return 0;
-    TNative* native = natives[static_cast<std::size_t>(element)];
-    if (!native || !native->control || !native->OnEvent)
+    TNative* native = NativeOfElement(element);
+    if (!native || !native->OnEvent)
         return 0;
     const TPageEventArgs args{static_cast<TPageEvent>(kind), button,
                               static_cast<TShiftState>(shift), x, y};

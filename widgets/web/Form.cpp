@@ -53,6 +53,14 @@ void ArrangeTabOrder(const TWinControl& container) {
 
 } // namespace
 
+// The page's font has changed under a form (its face failed to load, and the browser shows
+// another): the form measures its font again and lays itself out in it.
+extern "C" EMSCRIPTEN_KEEPALIVE void SignCalcFontChanged(int element) {
+    const TNative* native = NativeOfElement(element);
+    if (auto* form = native ? dynamic_cast<TForm*>(native->control) : nullptr)
+        form->SetFont(std::u16string(form->Native().fontFamily), form->Native().fontHeight);
+}
+
 // The form's client area is a panel on the page, below a caption that stands for the window's
 // title bar; the page's own title is the caption too.
 TForm::TForm() : TWinControl(nullptr, NewNative(nullptr, "form")) {}
@@ -72,6 +80,8 @@ void TForm::SetPosition(TPosition position) {
 }
 
 void TForm::SetFont(std::u16string_view family, int pixelHeight) {
+    Native().fontFamily = family;
+    Native().fontHeight = pixelHeight;
     const int zeroHeight =
         sc_form_font(Native().element, family.data(), static_cast<int>(family.size()), pixelHeight);
     scale_ = zeroHeight == 13 || zeroHeight <= 0 ? 1.0 : zeroHeight / 13.0;

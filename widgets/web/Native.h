@@ -30,10 +30,15 @@ struct TNative {
     TControl* control = nullptr;
     bool enabled = true;
     TWinControl* named = nullptr; // a label: the control whose name it gives
+    std::u16string fontFamily;    // a form: its font, laid out again when the page's font changes
+    int fontHeight = 0;
     // A page event for this control; true when it is handled and the browser's own reaction to it
     // (a link label's context menu, say) is not wanted.
     std::function<bool(const TPageEventArgs&)> OnEvent;
 };
+
+// The native side of a page element, while its control lives; null otherwise.
+TNative* NativeOfElement(int element);
 
 // A new element for a control on `parent` (the page's body for a form).
 std::unique_ptr<TNative> NewNative(TWinControl* parent, const char* kind);

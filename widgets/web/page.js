@@ -6,7 +6,7 @@
 var SC = {
   els: [],       // element by the number the program knows it by
   busy: false,   // a message box is open: the program waits in ShowMessage and takes no events
-  sep: 46,       // the decimal separator's UTF-16 code
+  sep: 0,        // the decimal separator's UTF-16 code; 0 until it is read
   frames: [],    // the forms' outer boxes (caption and panel), which a narrow screen zooms
 
   str: function (p, n) {
@@ -197,15 +197,34 @@ var SC = {
     s.textDecorationLine = [style & 4 ? "underline" : "", style & 8 ? "line-through" : ""].join(" ").trim();
   },
 
+  // The face the site declares for a family: "<family> web", the device's own copy or the site's,
+  // with the line metrics the layout was made in (page.css).
+  face: function (family) {
+    if (document.fonts)
+      for (var f of document.fonts)
+        if (f.family.replace(/"/g, "") === family + " web") return f;
+    return null;
+  },
+
   // Gives the form its font and returns the height of a line of "0" in it as the desktop measures
   // it (the font's ascent and descent, each rounded), in CSS pixels.
   formFont: function (h, family, px) {
     var panel = SC.els[h];
-    // The site may declare a face of the family named "<family> web": the device's own copy or
-    // the site's, with the line metrics the layout was made in.
     var font = px + 'px "' + family + ' web", "' + family + '", sans-serif';
     panel.style.font = font;
     panel.style.lineHeight = "normal";
+    // The site's face sets its line's ascent and descent, whichever file the browser takes: the
+    // height is known before the font has loaded. Should the face fail, the browser falls back to
+    // another font, and the form is laid out again in that.
+    var face = SC.face(family);
+    if (face && face.status !== "error" && /%$/.test(face.ascentOverride) &&
+        /%$/.test(face.descentOverride)) {
+      face.load().catch(function () {
+        if (SC.els[h]) _SignCalcFontChanged(h);
+      });
+      return Math.round(px * parseFloat(face.ascentOverride) / 100) +
+             Math.round(px * parseFloat(face.descentOverride) / 100);
+    }
     var ctx = document.createElement("canvas").getContext("2d");
     ctx.font = font;
     var m = ctx.measureText("0");
@@ -225,16 +244,20 @@ var SC = {
     el._frame.classList.toggle("centred", !!centred);
     SC.fit();
     el.setAttribute("data-ready", "");
+    (window.requestIdleCallback || setTimeout)(function () {
+      SC.separator();
+    });
   },
 
   close: function (h) {
     SC.els[h]._frame.hidden = true;
   },
 
-  // On a screen narrower than a form, the form is zoomed to fit the width.
+  // On a screen narrower than a form, the form is zoomed to fit the width. The window's width
+  // needs no layout, so building the form forces none.
   fit: function () {
     for (var frame of SC.frames) {
-      var room = document.documentElement.clientWidth - 16;
+      var room = innerWidth - 16;
       var width = frame._width || 0;
       frame.style.zoom = width > room && room > 0 ? room / width : "";
     }
@@ -283,16 +306,22 @@ var SC = {
     document.getElementById("MessageBoxOK").focus();
   },
 
-  readSeparator: function () {
-    try {
-      var lang = (navigator.languages && navigator.languages[0]) || navigator.language;
-      var part = new Intl.NumberFormat(lang).formatToParts(1.5).find(function (p) {
-        return p.type === "decimal";
-      });
-      SC.sep = part && part.value.length === 1 ? part.value.charCodeAt(0) : 46;
-    } catch (e) {
-      SC.sep = 46;
+  // The separator of the browser's preferred language. Reading it first costs the time the
+  // browser takes to load that language's data, so it is read once the form is up and the
+  // browser idle (or sooner, when the program asks for it), and again when the language changes.
+  separator: function () {
+    if (!SC.sep) {
+      try {
+        var lang = (navigator.languages && navigator.languages[0]) || navigator.language;
+        var part = new Intl.NumberFormat(lang).formatToParts(1.5).find(function (p) {
+          return p.type === "decimal";
+        });
+        SC.sep = part && part.value.length === 1 ? part.value.charCodeAt(0) : 46;
+      } catch (e) {
+        SC.sep = 46;
+      }
     }
+    return SC.sep;
   },
 
   // Hands a page event to the control whose element it hit (or that element's nearest control
@@ -336,23 +365,28 @@ var SC = {
   }, true);
 
   SC.messageBox();
-  SC.readSeparator();
-  addEventListener("languagechange", SC.readSeparator);
+  addEventListener("languagechange", function () {
+    SC.sep = 0;
+    SC.separator();
+  });
   addEventListener("resize", SC.fit);
 
-  // The program lays the form out in its font: it starts once the page's fonts have loaded (or
-  // failed to), so that it measures the font the page shows.
-  var fonts = document.fonts
-    ? Promise.all(Array.from(document.fonts, function (f) {
+  // The program lays the form out in its font. Where the browser cannot tell the line metrics of
+  // the site's faces before they have loaded, the program waits for them (or for their failure),
+  // so that it measures the font the page shows.
+  var faces = document.fonts ? Array.from(document.fonts) : [];
+  var known = faces.every(function (f) {
+    return /%$/.test(f.ascentOverride) && /%$/.test(f.descentOverride);
+  });
+  if (!known)
+    Module["preRun"] = [function () {
+      addRunDependency("fonts");
+      Promise.all(faces.map(function (f) {
         return f.load().catch(function () {});
-      }))
-    : Promise.resolve();
-  Module["preRun"] = [function () {
-    addRunDependency("fonts");
-    fonts.then(function () {
-      removeRunDependency("fonts");
-    });
-  }];
+      })).then(function () {
+        removeRunDependency("fonts");
+      });
+    }];
 
   // Works offline and installs to a home screen once the service worker has cached the site.
   if ("serviceWorker" in navigator)

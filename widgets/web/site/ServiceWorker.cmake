@@ -1,7 +1,9 @@
 # Writes ${SITE}/sw.js from ${TEMPLATE}: the list of the site's files, and a digest of all of
-# them that names the worker's cache, so that every change of the site is a new cache.
+# them that names the worker's cache, so that every change of the site is a new cache. The font's
+# licence is on the site for reading, not needed offline: the worker leaves it to the network.
 file(GLOB files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "-license\\.txt$")
 list(SORT files)
 set(digests "")
 set(SITE_FILES "\"./\"")
