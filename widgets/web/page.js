@@ -79,7 +79,7 @@ var SC = {
         break;
       case "groupbox":
       case "radiogroup":
-        el = SC.make("fieldset", "control group");
+        el = SC.make("fieldset", kind === "radiogroup" ? "control group items" : "control group");
         if (kind === "radiogroup") el.setAttribute("role", "radiogroup");
         break;
       default:
@@ -253,11 +253,12 @@ var SC = {
     SC.els[h]._frame.hidden = true;
   },
 
-  // On a screen narrower than a form, the form is zoomed to fit the width. The window's width
-  // needs no layout, so building the form forces none.
-  fit: function () {
+  // On a screen narrower than a form, the form is zoomed to fit the width. At the start the
+  // window's width stands for the page's, as it needs no layout, so building the form forces
+  // none; after a resize the page's own width, without a scroll bar.
+  fit: function (e) {
+    var room = (e ? document.documentElement.clientWidth : innerWidth) - 16;
     for (var frame of SC.frames) {
-      var room = innerWidth - 16;
       var width = frame._width || 0;
       frame.style.zoom = width > room && room > 0 ? room / width : "";
     }
