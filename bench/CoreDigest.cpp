@@ -1,7 +1,9 @@
 // Streams what the pricing core produces over the whole space the program uses and far beyond,
 // and prints one FNV-1a 64 digest per section and one over them all, so that two builds of the
-// core can be shown to give the same texts byte for byte. Only the core's public functions are
-// called, so the program builds against any version of the core:
+// core can be shown to give the same texts byte for byte. The random doubles that sit on a
+// double-rounding boundary (see OnDoubleRoundingBoundary) have a digest and a count of their own,
+// left out of the one over them all: FormatPrice once rounded those the wrong way. Only the
+// core's public functions are called, so the program builds against any version of the core:
 //   core_digest                     the digests (timings on stderr)
 //   core_digest --dump-doubles      also every random double and its text, one per line, on
 //                                   stdout, for a diff between two builds
@@ -10,8 +12,10 @@
 #include "Price.h"
 #include "SignOrder.h"
 
+#include <charconv>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -154,12 +158,43 @@ double RandomDouble(std::mt19937_64& random, int index) {
     }
 }
 
-void RandomDoubles(Fnv1a& hash, bool dump) {
+// Whether rounding the exact decimal value of `value` to 17 significant digits turns its 16th
+// digit from 4 into 5: the 17 digits then end in "50", and rounding them again at the 16th goes up
+// where the exact value says down. Decided with the standard library's correctly rounded
+// to_chars, apart from the core, so that every build of the core is judged alike.
+bool OnDoubleRoundingBoundary(double value) {
+    if (!std::isfinite(value) || value == 0)
+        return false;
+    // "d.dddddddddddddddde-ddd": the 16th and 17th significant digits at 16 and 17.
+    char rounded[32];
+    std::to_chars(rounded, rounded + sizeof rounded, std::fabs(value),
+                  std::chars_format::scientific, 16);
+    if (rounded[16] != '5' || rounded[17] != '0')
+        return false;
+    // A double's exact value has at most 767 significant digits: 800 leave nothing to round.
+    char exact[820];
+    std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::scientific,
+                  800);
+    return exact[16] == '4';
+}
+
+struct Doubles {
+    Fnv1a off;                // the texts of the doubles off the boundary
+    Fnv1a on;                 // and of those on it
+    std::int64_t onCount = 0; // how many are on it
+};
+
+void RandomDoubles(Doubles& doubles, bool dump) {
     std::mt19937_64 random(20240611);
     for (int i = 0; i < kRandomDoubles; ++i) {
         const double value = RandomDouble(random, i);
         const std::u16string text = FormatPrice(value, i % 2 ? u',' : u'.');
-        hash.Text(text);
+        if (OnDoubleRoundingBoundary(value)) {
+            doubles.on.Text(text);
+            ++doubles.onCount;
+        } else {
+            doubles.off.Text(text);
+        }
         if (dump) {
             std::printf("%a ", value);
             for (char16_t c : text)
@@ -181,29 +216,47 @@ void Grommets(Fnv1a& hash) {
 
 int main(int argc, char** argv) {
     const bool dump = argc > 1 && std::strcmp(argv[1], "--dump-doubles") == 0;
+    FILE* out = dump ? stderr : stdout;
+    Fnv1a all; // every section's digest but the boundary doubles'
+    auto report = [&](const char* name, const Fnv1a& hash, const char* note) {
+        std::fprintf(out, "%-10s %016" PRIx64 "%s\n", name, hash.Value(), note);
+        std::fflush(out);
+    };
+    auto timed = [&](const char* name, auto run) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::fprintf(stderr, "  (%s: %.1f s)\n", name, took.count());
+    };
     struct Section {
         const char* name;
-        void (*run)(Fnv1a&, bool);
+        void (*run)(Fnv1a&);
     };
-    const Section sections[] = {
-        {"orders", [](Fnv1a& h, bool) { EveryOrder(h); }},
-        {"notes", [](Fnv1a& h, bool) { NotesAndDescriptions(h); }},
-        {"hundredths", [](Fnv1a& h, bool) { EveryHundredth(h); }},
-        {"doubles", RandomDoubles},
-        {"grommets", [](Fnv1a& h, bool) { Grommets(h); }},
-    };
-    FILE* out = dump ? stderr : stdout;
-    Fnv1a all;
-    for (const Section& section : sections) {
-        const auto start = std::chrono::steady_clock::now();
+    const Section before[] = {
+        {"orders", EveryOrder}, {"notes", NotesAndDescriptions}, {"hundredths", EveryHundredth}};
+    for (const Section& section : before) {
         Fnv1a hash;
-        section.run(hash, dump);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::fprintf(out, "%-10s %016" PRIx64 "\n", section.name, hash.Value());
-        std::fflush(out);
-        std::fprintf(stderr, "  (%s: %.1f s)\n", section.name, took.count());
+        timed(section.name, [&] { section.run(hash); });
+        report(section.name, hash, "");
         all.Int(static_cast<std::int64_t>(hash.Value()));
     }
-    std::fprintf(out, "%-10s %016" PRIx64 "\n", "all", all.Value());
+
+    Doubles doubles;
+    timed("doubles", [&] { RandomDoubles(doubles, dump); });
+    char note[96];
+    std::snprintf(note, sizeof note, "  (%d random doubles, off the double-rounding boundary)",
+                  kRandomDoubles - static_cast<int>(doubles.onCount));
+    report("doubles", doubles.off, note);
+    all.Int(static_cast<std::int64_t>(doubles.off.Value()));
+    std::snprintf(note, sizeof note, "  (%" PRId64 " random doubles on it, not in \"all\")",
+                  doubles.onCount);
+    report("boundary", doubles.on, note);
+
+    Fnv1a grommets;
+    timed("grommets", [&] { Grommets(grommets); });
+    report("grommets", grommets, "");
+    all.Int(static_cast<std::int64_t>(grommets.Value()));
+
+    report("all", all, "");
     return 0;
 }
