@@ -3,7 +3,7 @@
 # bench/CoreDigest.cpp of this tree against each core (Release, the core alone), runs both at
 # once, prints their digests side by side, and hands the two dumps of the random doubles to
 # bench/double_rounding.py, which checks that every double whose text differs sits on a
-# double-rounding boundary and has the text the exact rule gives.
+# double-rounding boundary, and that every text of this tree is the one the exact rule gives.
 #   bench/compare-digests.sh [OLD_COMMIT]     (default: ec02842)
 # The older commit is checked out in build-bench-old/src (a detached git worktree, shared with
 # bench/compare-core.sh) and built in build-bench-old; this tree is built in build-bench.
@@ -50,4 +50,4 @@ paste "$work/old.digests" "$work/new.digests" | awk -F '\t' '{
     printf "%-10s %-16s %-16s %-6s %s\n", o[1], o[2], n[2], o[2] == n[2] ? "equal" : "differ", note
 }'
 echo
-python3 bench/double_rounding.py "$work/old.dump" "$work/new.dump"
+python3 bench/double_rounding.py --all "$work/old.dump" "$work/new.dump"
