@@ -9,6 +9,8 @@ EM_JS(int, sc_form_font, (int element, const char16_t* family, int length, int p
 EM_JS(void, sc_set_scale, (int element, double scale),
       { SC.els[element].style.setProperty("--scale", scale); });
 EM_JS(void, sc_show, (int element, int centred), { SC.show(element, centred); });
+EM_JS(double, sc_captions_scale, (int element), { return SC.captionsScale(element); });
+EM_JS(int, sc_font_measured, (int element), { return SC.els[element]._measured ? 1 : 0; });
 EM_JS(void, sc_close, (int element), { SC.close(element); });
 
 namespace {
@@ -85,9 +87,17 @@ void TForm::SetFont(std::u16string_view family, int pixelHeight) {
     const int zeroHeight =
         sc_form_font(Native().element, family.data(), static_cast<int>(family.size()), pixelHeight);
     scale_ = zeroHeight == 13 || zeroHeight <= 0 ? 1.0 : zeroHeight / 13.0;
-    sc_set_scale(Native().element, scale_); // for what page.css sizes (a radio group's items)
-    PlaceAll(*this);
-    SetClientSize(clientWidth_, clientHeight_);
+    for (int pass = 0; pass < 2; ++pass) {
+        sc_set_scale(Native().element, scale_); // for what page.css sizes (a radio group's items)
+        PlaceAll(*this);
+        SetClientSize(clientWidth_, clientHeight_);
+        // In a font other than the layout's own, the captions as the page shows them: a font
+        // wider than Tahoma widens the layout further, so that none is cut.
+        const double wider = Native().shown ? sc_captions_scale(Native().element) : 1.0;
+        if (wider <= 1.0)
+            break;
+        scale_ *= wider;
+    }
 }
 
 void TForm::SetClientSize(int width, int height) {
@@ -99,6 +109,10 @@ void TForm::SetClientSize(int width, int height) {
 void TForm::Show() {
     ArrangeTabOrder(*this);
     sc_show(Native().element, centred_);
+    Native().shown = true;
+    // A font measured on the page, not the layout's own: laid out again with the captions shown.
+    if (Native().fontHeight > 0 && sc_font_measured(Native().element))
+        SetFont(std::u16string(Native().fontFamily), Native().fontHeight);
 }
 
 // A page cannot end itself: the form leaves the page.

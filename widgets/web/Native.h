@@ -32,6 +32,7 @@ struct TNative {
     TWinControl* named = nullptr; // a label: the control whose name it gives
     std::u16string fontFamily;    // a form: its font, laid out again when the page's font changes
     int fontHeight = 0;
+    bool shown = false;
     // A page event for this control; true when it is handled and the browser's own reaction to it
     // (a link label's context menu, say) is not wanted.
     std::function<bool(const TPageEventArgs&)> OnEvent;

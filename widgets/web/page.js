@@ -217,8 +217,9 @@ var SC = {
     // height is known before the font has loaded. Should the face fail, the browser falls back to
     // another font, and the form is laid out again in that.
     var face = SC.face(family);
-    if (face && face.status !== "error" && /%$/.test(face.ascentOverride) &&
-        /%$/.test(face.descentOverride)) {
+    panel._measured = !(face && face.status !== "error" && /%$/.test(face.ascentOverride) &&
+                        /%$/.test(face.descentOverride));
+    if (!panel._measured) {
       face.load().catch(function () {
         if (SC.els[h]) _SignCalcFontChanged(h);
       });
@@ -236,6 +237,38 @@ var SC = {
     var height = probe.getBoundingClientRect().height;
     probe.remove();
     return Math.round(height);
+  },
+
+  // 1 when the panel's font is the face the layout was made in, or the captions fit in it; else
+  // how much wider the layout must be for every caption to fit: a fallback font wider than
+  // Tahoma. A label's caption may run to its container's edge, others stay in their control.
+  captionsScale: function (h) {
+    var panel = SC.els[h], worst = 1;
+    if (!panel._measured) return 1;
+    for (var el of panel.querySelectorAll(".label, .check, .item, .button")) {
+      var rects = [], walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      for (var node; (node = walker.nextNode()); ) {
+        var range = document.createRange();
+        range.selectNodeContents(node);
+        rects.push.apply(rects, range.getClientRects());
+      }
+      if (!rects.length) continue;
+      var left = Math.min.apply(null, rects.map(function (r) { return r.left; }));
+      var right = Math.max.apply(null, rects.map(function (r) { return r.right; }));
+      var box = el.getBoundingClientRect(), room;
+      if (el.classList.contains("label")) {
+        var parent = el.parentElement, p = parent.getBoundingClientRect();
+        room = p.right - (parent === panel ? 0 : 2) - left;
+      } else if (el.classList.contains("button")) {
+        room = box.width - 6;
+        left = 0;
+        right = right - Math.min.apply(null, rects.map(function (r) { return r.left; }));
+      } else {
+        room = box.right - 1 - left;
+      }
+      if (room > 0) worst = Math.max(worst, (right - left + 1) / room);
+    }
+    return worst;
   },
 
   show: function (h, centred) {
