@@ -117,7 +117,6 @@ bool IsMainForm(const TForm& form) {
 }
 
 void TApplication::Initialize(int&, char**) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE); // for the shell
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     ReadDecimalSeparator();
@@ -164,10 +163,26 @@ char16_t DecimalSeparator() {
     return separator;
 }
 
+FARPROC ComFunction(const char* name) {
+    static const HMODULE ole32 = [] {
+        const HMODULE module = LoadLibraryW(L"ole32.dll");
+        const auto initialize =
+            module
+                ? std::bit_cast<decltype(&CoInitializeEx)>(GetProcAddress(module, "CoInitializeEx"))
+                : nullptr;
+        if (!initialize)
+            return HMODULE{};
+        initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        return module;
+    }();
+    return ole32 ? GetProcAddress(ole32, name) : nullptr;
+}
+
 // The shell is loaded when a link is first opened: it is a large library that most runs never
 // use, and loading it with the program would delay the window.
 void ShellOpen(std::u16string_view address) {
     static const auto shellExecute = [] {
+        ComFunction("CoInitializeEx"); // COM started: the shell's handlers may need it
         const HMODULE shell = LoadLibraryW(L"shell32.dll");
         return shell
                    ? std::bit_cast<decltype(&ShellExecuteW)>(GetProcAddress(shell, "ShellExecuteW"))

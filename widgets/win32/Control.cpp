@@ -6,7 +6,9 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -25,6 +27,8 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
             std::erase(native->parts, hwnd);
         return DefSubclassProc(hwnd, msg, wParam, lParam);
     }
+    if (msg == WM_GETOBJECT)
+        GivePendingNames();
     LRESULT result = 0;
     if (native->control && native->OnMessage &&
         native->OnMessage(hwnd, msg, wParam, lParam, result))
@@ -53,13 +57,28 @@ std::vector<HWND> RadiosOf(HWND parent) {
 
 IAccPropServices* AccessibilityServices() {
     static IAccPropServices* services = [] {
+        const auto create =
+            std::bit_cast<decltype(&CoCreateInstance)>(ComFunction("CoCreateInstance"));
         IAccPropServices* s = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IAccPropServices, reinterpret_cast<void**>(&s))))
+        if (!create || FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IAccPropServices, reinterpret_cast<void**>(&s))))
             s = nullptr;
         return s;
     }();
     return services;
+}
+
+// Until a screen reader asks: the windows whose names wait (each name is read from its control
+// when given, so that the last one set is given).
+bool screenReaderAsked = false;
+std::vector<HWND> unnamedWindows;
+
+void GiveName(HWND hwnd, std::u16string_view name) {
+    if (IAccPropServices* services = AccessibilityServices()) {
+        std::wstring text = ToWide(name);
+        services->SetHwndPropStr(hwnd, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                 text.data());
+    }
 }
 
 } // namespace
@@ -340,11 +359,19 @@ bool RadioKeys(HWND radio, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& resu
 }
 
 void SetAccessibleName(HWND hwnd, std::u16string_view name) {
-    if (IAccPropServices* services = AccessibilityServices()) {
-        std::wstring text = ToWide(name);
-        services->SetHwndPropStr(hwnd, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                                 text.data());
-    }
+    if (screenReaderAsked)
+        GiveName(hwnd, name);
+    else if (std::find(unnamedWindows.begin(), unnamedWindows.end(), hwnd) == unnamedWindows.end())
+        unnamedWindows.push_back(hwnd);
+}
+
+void GivePendingNames() {
+    if (screenReaderAsked)
+        return;
+    screenReaderAsked = true;
+    for (HWND hwnd : std::exchange(unnamedWindows, {}))
+        if (const TNative* native = NativeOf(hwnd); native && native->hwnd == hwnd)
+            GiveName(hwnd, native->accessibleName);
 }
 
 TControl::TControl(TWinControl* parent, std::unique_ptr<TNative> native)

@@ -119,6 +119,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* form = native ? Owner<TForm>(*native) : nullptr;
     if (!form)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_GETOBJECT)
+        GivePendingNames();
 
     LRESULT result = 0;
     if (RouteChildMessage(hwnd, msg, wParam, lParam, result))

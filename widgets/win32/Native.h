@@ -122,8 +122,16 @@ void UpdateRadioTabStops(HWND parent);
 // The keys of one of these radio buttons: true when handled, with the result.
 bool RadioKeys(HWND radio, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-// The screen readers' name of a window (Windows' dynamic annotation), as a label gives it.
+// The screen readers' name of a window (Windows' dynamic annotation), as a label gives it. The
+// names wait until a screen reader first asks one of our windows for its accessible object
+// (WM_GETOBJECT, which every window procedure of ours hands to GivePendingNames): the library that
+// keeps them, and COM beneath it, are not loaded at start-up when no screen reader runs.
 void SetAccessibleName(HWND hwnd, std::u16string_view name);
+void GivePendingNames();
+
+// A function of ole32.dll, with COM started on this thread: ole32 is loaded on first use (the
+// shell, the screen readers' names), not with the program. Null where it cannot be had.
+FARPROC ComFunction(const char* name);
 
 // The window's class name of our forms, which the message loop hands to IsDialogMessageW.
 constexpr wchar_t kFormClass[] = L"TSignCalcForm";
