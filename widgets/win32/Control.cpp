@@ -12,33 +12,51 @@
 
 namespace {
 
-constexpr wchar_t kNativeProp[] = L"TSignCalc.Native";
-constexpr UINT_PTR kSubclassId = 1;
+// Each window of ours (a control's own, a radio group's button): its native side and its class's
+// procedure, which ours replaces. They are kept in the process, not as a window property or by
+// comctl32's subclassing, which under Wine ask the window server for each message.
+struct Bound {
+    HWND hwnd;
+    TNative* native;
+    WNDPROC classProc;
+};
 
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                             DWORD_PTR ref) {
-    auto* native = reinterpret_cast<TNative*>(ref);
+// A few dozen windows: a list is as quick as any table.
+std::vector<Bound> boundWindows;
+
+const Bound* BoundTo(HWND hwnd) {
+    const auto it = std::find_if(boundWindows.begin(), boundWindows.end(),
+                                 [hwnd](const Bound& bound) { return bound.hwnd == hwnd; });
+    return it == boundWindows.end() ? nullptr : &*it;
+}
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const Bound* found = BoundTo(hwnd);
+    if (!found)
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    const Bound bound = *found; // the list may change while the message is handled
+    TNative& native = *bound.native;
     if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, ControlProc, kSubclassId);
-        RemovePropW(hwnd, kNativeProp);
-        if (native->hwnd == hwnd)
-            native->hwnd = nullptr;
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(bound.classProc));
+        std::erase_if(boundWindows, [hwnd](const Bound& b) { return b.hwnd == hwnd; });
+        if (native.hwnd == hwnd)
+            native.hwnd = nullptr;
         else
-            std::erase(native->parts, hwnd);
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+            std::erase(native.parts, hwnd);
+        return CallWindowProcW(bound.classProc, hwnd, msg, wParam, lParam);
     }
     if (msg == WM_GETOBJECT)
         GivePendingNames();
     LRESULT result = 0;
-    if (native->control && native->OnMessage &&
-        native->OnMessage(hwnd, msg, wParam, lParam, result))
+    if (native.control && native.OnMessage && native.OnMessage(hwnd, msg, wParam, lParam, result))
         return result;
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallWindowProcW(bound.classProc, hwnd, msg, wParam, lParam);
 }
 
 void Bind(TNative& native, HWND hwnd) {
-    SetPropW(hwnd, kNativeProp, &native);
-    SetWindowSubclass(hwnd, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&native));
+    const auto classProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+    boundWindows.push_back({hwnd, &native, classProc});
 }
 
 bool HasClass(HWND hwnd, const wchar_t* name) {
@@ -224,7 +242,14 @@ void AdoptPart(TNative& native, HWND part) {
 }
 
 TNative* NativeOf(HWND hwnd) {
-    return static_cast<TNative*>(GetPropW(hwnd, kNativeProp));
+    const Bound* bound = BoundTo(hwnd);
+    return bound ? bound->native : nullptr;
+}
+
+LRESULT ClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const Bound* bound = BoundTo(hwnd);
+    return bound ? CallWindowProcW(bound->classProc, hwnd, msg, wParam, lParam)
+                 : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 std::u16string WindowText(HWND hwnd) {
@@ -335,7 +360,7 @@ void UpdateRadioTabStops(HWND parent) {
 
 bool RadioKeys(HWND radio, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (msg == WM_GETDLGCODE) { // the arrows are ours, not the dialog manager's
-        result = DefSubclassProc(radio, msg, wParam, lParam) | DLGC_WANTARROWS;
+        result = ClassProc(radio, msg, wParam, lParam) | DLGC_WANTARROWS;
         return true;
     }
     if (msg != WM_KEYDOWN ||

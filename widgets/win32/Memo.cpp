@@ -11,7 +11,7 @@ constexpr DWORD kMemoStyle = ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTO
 bool MemoKeys(HWND memo, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (msg != WM_GETDLGCODE)
         return false;
-    result = DefSubclassProc(memo, msg, wParam, lParam);
+    result = ClassProc(memo, msg, wParam, lParam);
     if (const auto* key = reinterpret_cast<const MSG*>(lParam);
         key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
         (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))

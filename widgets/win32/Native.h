@@ -59,7 +59,7 @@ struct TNative {
     // parent.
     std::function<void(HWND from, WORD code)> OnCommand;
     // A message to the window, or to one of `parts`, before its class sees it; true when
-    // handled, with the result. DefSubclassProc runs the class's handling.
+    // handled, with the result. ClassProc runs the class's handling.
     std::function<bool(HWND to, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)> OnMessage;
 
     std::vector<HWND> parts;          // a radio group's buttons, in order
@@ -81,6 +81,8 @@ void CreateFormWindow(TForm& form);
 TNative* NativeOf(HWND hwnd);
 // Subclasses a window of a control (its own, a radio group's button) and binds it to `native`.
 void AdoptPart(TNative& native, HWND part);
+// The handling of the window's class, for a message that OnMessage passes on or adds to.
+LRESULT ClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A child window of `parent`, not yet subclassed.
 HWND NewChildWindow(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style,
                     DWORD exStyle, RECT bounds, int id);

@@ -75,7 +75,7 @@ TRadioGroup::TRadioGroup(TWinControl* parent)
         if (to != native.hwnd)
             return RadioKeys(to, msg, wParam, lParam, result);
         if (msg == WM_SIZE || msg == WM_SETFONT) {
-            result = DefSubclassProc(to, msg, wParam, lParam);
+            result = ClassProc(to, msg, wParam, lParam);
             Arrange(native);
             return true;
         }
