@@ -100,7 +100,9 @@ export async function launch() {
 
 // A browser with the site served, and fresh pages on it: each page in a context of its own (its
 // own language, cache and service workers) whose requests to anywhere but the site are caught
-// and answered here, and whose new pages (window.open) are recorded.
+// and answered here, and whose new pages (window.open) are recorded. The site's files named in
+// `refuse` are answered 404, as by a server that lacks them; `beforeLoad(context, page)` sets up
+// the browser before the page is first opened.
 export async function startSession() {
     const server = await serve(siteDir);
     const browser = await launch();
@@ -108,7 +110,8 @@ export async function startSession() {
         url: server.url,
         browser,
         async open({ locale = 'ru-RU', viewport = { width: 800, height: 600 }, deviceScaleFactor = 1,
-                     permissions = [], path: at = '', serviceWorkers = 'block' } = {}) {
+                     permissions = [], path: at = '', serviceWorkers = 'block',
+                     refuse = [], beforeLoad = null } = {}) {
             const context = await browser.newContext({ locale, viewport, deviceScaleFactor,
                                                        serviceWorkers });
             if (permissions.length)
@@ -122,8 +125,11 @@ export async function startSession() {
                     return route.fulfill({ status: 200, contentType: 'text/plain',
                                            body: 'caught by the test' });
                 });
+            for (const file of refuse)
+                await context.route(server.url + file, (route) => route.fulfill({ status: 404 }));
             const page = await context.newPage();
             context.on('page', (other) => opened.push(other));
+            await beforeLoad?.(context, page);
             await page.goto(server.url + at);
             await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
             return { context, page, caught, opened };

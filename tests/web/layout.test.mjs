@@ -80,16 +80,19 @@ async function measure(page) {
 const near = (actual, expected, what, slack = 0.05) =>
     assert.ok(Math.abs(actual - expected) <= slack, `${what}: ${actual}, expected ${expected}`);
 
-// The text drawn inside its element's box, on one line.
-function fits(drawn, box, what) {
+// The text drawn inside its element's box, on one line; or, where the box may not be wide enough
+// for it and lets it run on, across to the panel's edge.
+function fits(drawn, box, what, across = box) {
     assert.equal(drawn.lines, 1, `${what} is broken onto ${drawn.lines} lines`);
-    assert.ok(drawn.x >= box.x - 0.5 && drawn.x + drawn.width <= box.x + box.width + 0.5,
-              `${what}: text ${drawn.x}+${drawn.width} outside ${box.x}+${box.width}`);
+    assert.ok(drawn.x >= box.x - 0.5 && drawn.x + drawn.width <= across.x + across.width + 0.5,
+              `${what}: text ${drawn.x}+${drawn.width} outside ${box.x}+${across.width}`);
     assert.ok(drawn.y >= box.y - 1 && drawn.y + drawn.height <= box.y + box.height + 1,
               `${what}: text ${drawn.y}+${drawn.height} outside ${box.y}+${box.height}`);
 }
 
-function checkLayout(m, scale) {
+// In another font than the layout's, a label's width is its caption's: only its place and height
+// are the layout's, and its caption must be whole.
+function checkLayout(m, scale, { ownFont = true } = {}) {
     const s = (v) => v * scale;
     const slack = scale === 1 ? 0.05 : 1;
     for (const [name, [left, top, width, height, parent]] of Object.entries(layout)) {
@@ -100,8 +103,9 @@ function checkLayout(m, scale) {
         near(el.y - p.y, s(top), `${name} top`, slack);
         near(el.height, s(height), `${name} height`, slack);
         if (isLabel(name)) { // a label may grow to fit its caption, never shrink
-            assert.ok(el.width >= s(width) - slack && el.width <= s(width + 5) + slack,
-                      `${name} width ${el.width}, expected ${s(width)}`);
+            if (ownFont)
+                assert.ok(el.width >= s(width) - slack && el.width <= s(width + 5) + slack,
+                          `${name} width ${el.width}, expected ${s(width)}`);
         } else {
             near(el.width, s(width), `${name} width`, slack);
         }
@@ -114,11 +118,13 @@ function checkLayout(m, scale) {
         near(label.x, m[edit].x, `${edit}'s label left`, slack);
         near(label.y + label.height + s(3), m[edit].y, `${edit}'s label bottom`, slack);
         near(label.height, s(13), `${edit}'s label height`, slack);
-        assert.ok(label.width >= s(width) - slack, `${edit}'s label width ${label.width}`);
+        if (ownFont)
+            assert.ok(label.width >= s(width) - slack, `${edit}'s label width ${label.width}`);
         fits(label.drawn, label, `${edit}'s label`);
     }
-    for (const name of ['Label1', 'Label2', 'Label3', 'Label4', 'CBCO', 'ButtonOK'])
+    for (const name of ['Label1', 'Label2', 'Label3', 'Label4', 'ButtonOK'])
         fits(m[name].drawn, m[name], name);
+    fits(m.CBCO.drawn, m.CBCO, 'CBCO', ownFont ? m.CBCO : m.Form1);
     // The material items, one column inside the group, in order, each caption whole.
     assert.equal(m.items.length, 5);
     const group = m.RGMaterial;
@@ -162,3 +168,43 @@ test('on a screen narrower than the panel the whole panel zooms to fit', async (
     near(m.Form1.height, 311 * m.Form1.width / 318, 'the panel\'s height', 1);
     await context.close();
 });
+
+// Without Tahoma and without its web font the page falls back to the browser's sans-serif. When
+// that font's "0" is not 13 pixels high, every position and size scales by its height / 13, and
+// further where a caption needs more room, as in a font wider than Tahoma: no caption is cut. The fallbacks: DejaVu Sans (Debian's own, as high as Tahoma but
+// wider) and Liberation Sans (fonts-liberation, Chromium's stand-in for Arial, 12 pixels high).
+for (const [font, zeroHeight] of [['DejaVu Sans', 13], ['Liberation Sans', 12]]) {
+    test(`in ${font} the layout scales by the height of its "0", and no caption is cut`,
+         async () => {
+        const { page, context } = await session.open({
+            refuse: ['tahoma.woff2'],
+            beforeLoad: async (context, page) => {
+                const cdp = await context.newCDPSession(page);
+                await cdp.send('Page.enable');
+                await cdp.send('Page.setFontFamilies', { fontFamilies: { sansSerif: font } });
+            },
+        });
+        const zero = await page.evaluate(async () => {
+            await document.fonts.ready;
+            const ctx = document.createElement('canvas').getContext('2d');
+            ctx.font = '11px sans-serif';
+            const m = ctx.measureText('0');
+            return { height: Math.round(m.fontBoundingBoxAscent) +
+                             Math.round(m.fontBoundingBoxDescent),
+                     webFont: [...document.fonts].some((f) => f.status === 'loaded') };
+        });
+        assert.equal(zero.webFont, false, 'a web font was loaded after all');
+        assert.equal(zero.height, zeroHeight, `the browser's sans-serif is not ${font}`);
+        const m = await measure(page);
+        const scale = m.Form1.width / 318;
+        assert.ok(scale >= zero.height / 13 - 0.002,
+                  `the panel is ${m.Form1.width} wide, less than 318 × ${zero.height} / 13`);
+        near(m.Form1.height, 311 * scale, 'the panel\'s height', 1);
+        checkLayout(m, scale, { ownFont: false });
+        // The kinds' captions stay inside their group box.
+        for (const label of ['Label1', 'Label2', 'Label3'])
+            assert.ok(m[label].x + m[label].width <= m.GroupBox1.x + m.GroupBox1.width + 0.5,
+                      `${label} runs out of its group box`);
+        await context.close();
+    });
+}
