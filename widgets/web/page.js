@@ -220,7 +220,7 @@ var SC = {
     panel._measured = !(face && face.status !== "error" && /%$/.test(face.ascentOverride) &&
                         /%$/.test(face.descentOverride));
     if (!panel._measured) {
-      face.load().catch(function () {
+      face.loaded.catch(function () {
         if (SC.els[h]) _SignCalcFontChanged(h);
       });
       return Math.round(px * parseFloat(face.ascentOverride) / 100) +
@@ -405,14 +405,18 @@ var SC = {
   });
   addEventListener("resize", SC.fit);
 
-  // The program lays the form out in its font. Where the browser cannot tell the line metrics of
-  // the site's faces before they have loaded, the program waits for them (or for their failure),
-  // so that it measures the font the page shows.
+  // The program lays the form out in its font. Where the browser tells the line metrics of the
+  // site's faces, the faces load while the module compiles; else the program waits for them (or
+  // for their failure), so that it measures the font the page shows.
   var faces = document.fonts ? Array.from(document.fonts) : [];
   var known = faces.every(function (f) {
     return /%$/.test(f.ascentOverride) && /%$/.test(f.descentOverride);
   });
-  if (!known)
+  if (known)
+    faces.forEach(function (f) {
+      f.load().catch(function () {});
+    });
+  else
     Module["preRun"] = [function () {
       addRunDependency("fonts");
       Promise.all(faces.map(function (f) {
