@@ -78,6 +78,36 @@ private:
     int size_;
 };
 
+// The leading digits of significand / 2^shift for a shift of 1 to 60, as most prices have: the
+// digits after the point come one at a time from the fraction times ten, which fits in 64 bits.
+Leading ShortFractionDigits(std::uint64_t significand, int shift) {
+    const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+    const std::uint64_t whole = significand >> shift;
+    std::uint64_t fraction = significand & mask;
+    Leading leading{};
+    int filled = 0;
+    int exponent = -1; // of the first digit after the point
+    if (whole != 0) {
+        char all[20];
+        const int count = DecimalDigits(whole, all); // at most 16: whole < 2^53
+        for (; filled < count; ++filled)
+            leading.digits[filled] = all[filled];
+        exponent = count - 1;
+    }
+    for (; filled < 16 && fraction != 0; fraction &= mask) {
+        fraction *= 10;
+        const auto digit = static_cast<char>('0' + (fraction >> shift));
+        if (filled == 0 && digit == '0')
+            --exponent; // a leading zero
+        else
+            leading.digits[filled++] = digit;
+    }
+    for (; filled < 16; ++filled)
+        leading.digits[filled] = '0';
+    leading.exponent = exponent;
+    return leading;
+}
+
 // The leading digits of a finite, non-zero double's exact decimal value, truncated: the value
 // is significand × 2^e, that is (significand × 5^-e) / 10^-e when e is negative, an integer whose
 // digits are written out exactly.
@@ -93,6 +123,8 @@ Leading ExactLeadingDigits(double value) {
         significand /= 2;
         ++exponent;
     }
+    if (exponent < 0 && exponent >= -60)
+        return ShortFractionDigits(significand, -exponent);
 
     Big number(significand);
     int pointShift = 0; // the value is number / 10^pointShift

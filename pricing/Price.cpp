@@ -150,40 +150,43 @@ std::u16string Compose(bool negative, const char (&leading)[16], int exponent,
     while (count > 1 && digits[count - 1] == '0')
         --count;
 
-    std::u16string text;
+    // At most 22 units: "-d,ddddddddddddddE-ddd", or "-0,000" and 15 digits.
+    char16_t text[32];
+    int length = 0;
     if (negative)
-        text += u'-';
+        text[length++] = u'-';
     auto put = [&](int from, int to) {
         for (int i = from; i < to; ++i)
-            text += static_cast<char16_t>(i < count ? digits[i] : '0');
+            text[length++] = static_cast<char16_t>(i < count ? digits[i] : '0');
     };
     if (exponent >= 15 || exponent < -4) {
         put(0, 1);
         if (count > 1) {
-            text += decimalSeparator;
+            text[length++] = decimalSeparator;
             put(1, count);
         }
-        text += u'E';
+        text[length++] = u'E';
         if (exponent < 0)
-            text += u'-';
+            text[length++] = u'-';
         char magnitude[20];
-        const int length = DecimalDigits(
+        const int size = DecimalDigits(
             static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), magnitude);
-        for (int i = 0; i < length; ++i)
-            text += static_cast<char16_t>(magnitude[i]);
+        for (int i = 0; i < size; ++i)
+            text[length++] = static_cast<char16_t>(magnitude[i]);
     } else if (exponent >= 0) {
         put(0, exponent + 1);
         if (count > exponent + 1) {
-            text += decimalSeparator;
+            text[length++] = decimalSeparator;
             put(exponent + 1, count);
         }
     } else {
-        text += u'0';
-        text += decimalSeparator;
-        text.append(static_cast<std::size_t>(-exponent - 1), u'0');
+        text[length++] = u'0';
+        text[length++] = decimalSeparator;
+        for (int i = 0; i < -exponent - 1; ++i)
+            text[length++] = u'0';
         put(0, count);
     }
-    return text;
+    return std::u16string(text, static_cast<std::size_t>(length));
 }
 
 } // namespace price_text

@@ -218,6 +218,16 @@ TEST(FormatPrice, AgreesWithTheExactDecimalValueOfEveryKindOfDouble) {
         // Prices of every size, in hundredths as the core forms them.
         values.push_back(static_cast<double>(random() % 100'000'000'000u) * 0.01);
     }
+    // Odd significands (nothing to strip) over 2^1 … 2^70: the fraction's bits on either side of
+    // 60, where FormatPrice leaves 64-bit digit steps for wide arithmetic, and whole parts of up
+    // to 16 digits.
+    for (int shift = 1; shift <= 70; ++shift) {
+        for (std::uint64_t significand :
+             {std::uint64_t{1}, std::uint64_t{3}, (std::uint64_t{1} << 53) - 1,
+              (std::uint64_t{1} << 52) + 1, (random() >> 11) | 1}) {
+            values.push_back(std::ldexp(static_cast<double>(significand), -shift));
+        }
+    }
     for (int e = -310; e <= 308; ++e) {
         const double power = std::pow(10.0, e);
         for (double v : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e308),
