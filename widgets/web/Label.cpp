@@ -16,7 +16,8 @@ TMouseButton ButtonOf(int button) {
 } // namespace
 
 // A <span>. A tap on a touch screen reaches it as a press too: the browser follows the tap with
-// the mouse events of a click.
+// the mouse events of a click. A label that takes presses refuses the context menu, which a right
+// press or a long touch would bring up.
 TLabel::TLabel(TWinControl* parent) : TControl(parent, NewNative(parent, "label")) {
     Native().OnEvent = [this](const TPageEventArgs& event) {
         switch (event.kind) {
@@ -35,6 +36,8 @@ TLabel::TLabel(TWinControl* parent) : TControl(parent, NewNative(parent, "label"
                         int(event.y / scale));
             return true;
         }
+        case TPageEvent::ContextMenu:
+            return static_cast<bool>(OnMouseDown); // a label that takes presses shows no menu
         default:
             return false;
         }

@@ -11,7 +11,7 @@
 #include <string>
 
 // What the page reports; the kinds match page.js.
-enum class TPageEvent { Input, Change, Click, MouseEnter, MouseLeave, MouseDown };
+enum class TPageEvent { Input, Change, Click, MouseEnter, MouseLeave, MouseDown, ContextMenu };
 
 struct TPageEventArgs {
     TPageEvent kind;

@@ -1,7 +1,6 @@
 // The page's half of the form library, run before the program: the table of the controls'
 // elements, the page events handed to the program (SignCalcEvent), the form's font, the regional
 // decimal separator, the fit to a narrow screen and the offline cache.
-"use strict";
 
 var SC = {
   els: [],       // element by the number the program knows it by
@@ -380,12 +379,9 @@ var SC = {
 (function () {
   var on = function (type, kind, own) {
     document.addEventListener(type, function (e) {
-      if (SC.send(e, kind, own) && type === "mousedown") {
-        // A press the program took (a link's): no text selection, no middle-button scrolling,
-        // and no context menu after a right press.
-        e.preventDefault();
-        e.target._pressed = true;
-      }
+      // A press or a context menu the program took (a link's): no text selection, no
+      // middle-button scrolling, no context menu after a right press or a long touch.
+      if (SC.send(e, kind, own) && kind >= 5) e.preventDefault();
     }, true);
   };
   on("input", 0);
@@ -394,9 +390,7 @@ var SC = {
   on("mouseenter", 3, true);
   on("mouseleave", 4, true);
   on("mousedown", 5, true);
-  document.addEventListener("contextmenu", function (e) {
-    if (e.target._pressed) e.preventDefault();
-  }, true);
+  on("contextmenu", 6, true);
 
   SC.messageBox();
   addEventListener("languagechange", function () {
