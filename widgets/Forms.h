@@ -1,7 +1,8 @@
 #pragma once
 
 // Our small form library: the classes the calculator window is written against. It exposes no
-// toolkit type; each backend folder (qt/, win32/) implements these declarations over its toolkit.
+// toolkit type; each backend folder (qt/, win32/, web/) implements these declarations over its
+// toolkit.
 //
 // - Texts are UTF-16, as in the pricing core.
 // - Geometry is given in layout pixels at 96 dpi; the backend scales it to the screen and to the

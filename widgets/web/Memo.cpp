@@ -19,13 +19,7 @@ std::u16string TMemo::Text() const {
 }
 
 void TMemo::SetText(std::u16string_view text) {
-    std::u16string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            continue; // the LF of CR LF follows
-        lines += text[i] == u'\r' ? u'\n' : text[i];
-    }
-    ::SetText(*this, lines);
+    ::SetText(*this, PageLines(text));
 }
 
 void TMemo::SetReadOnly(bool readOnly) {

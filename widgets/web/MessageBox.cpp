@@ -14,12 +14,7 @@ EM_JS(void, sc_show_message,
 
 // The text as given, a new line at each CR (and one for CR LF).
 void ShowMessage(std::u16string_view text) {
-    std::u16string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            continue;
-        lines += text[i] == u'\r' ? u'\n' : text[i];
-    }
+    const std::u16string lines = PageLines(text);
     const std::u16string title = Application->Title();
     sc_show_message(title.data(), static_cast<int>(title.size()), lines.data(),
                     static_cast<int>(lines.size()));

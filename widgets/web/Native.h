@@ -67,6 +67,18 @@ void sc_label_for(int label, int control, int field);
 void sc_append(int parent, int child);
 }
 
+// The page's line breaks: LF for each CR, CR LF or LF.
+inline std::u16string PageLines(std::u16string_view text) {
+    std::u16string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue; // the LF of CR LF follows
+        lines += text[i] == u'\r' ? u'\n' : text[i];
+    }
+    return lines;
+}
+
 inline void SetText(const TControl& control, std::u16string_view text) {
     sc_set_text(control.Native().element, text.data(), static_cast<int>(text.size()));
 }
