@@ -19,7 +19,9 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
-// The program's file is its WebAssembly module, signcalc.wasm, as the page loads it.
+// The page's program is two files, signcalc.js and signcalc.wasm; the title comes from the
+// WebAssembly module, the compiled program as an .exe is on Windows, by its address as the page
+// loads it (query and fragment dropped): "signcalc".
 void TApplication::Initialize(int&, char**) {
     std::u16string file(static_cast<std::size_t>(sc_program_file_length()), u'\0');
     sc_copy_program_file(file.data());
