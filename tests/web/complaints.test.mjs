@@ -105,3 +105,37 @@ test('each complaint line starts a new line, in the desktop\'s order', async () 
     }
     await context.close();
 });
+
+// The text wraps at half the page's width: on a wide page each complaint is one line; on a phone
+// the lines break, and the whole box stays on the screen.
+test('the box\'s text wraps at half the page\'s width', async () => {
+    for (const [width, wrapped] of [[800, false], [320, true], [240, true]]) {
+        const { page, context } = await session.open({ viewport: { width, height: 600 } });
+        const act = user(page);
+        await act.retype('#EditWidth', '');
+        await act.retype('#EditHeight', '');
+        await act.click('#ButtonOK');
+        const box = await openBox(page);
+        assert.equal(box.text, 'Ширина щита менее 50 см\nВысота щита менее 50 см');
+        const drawn = await page.evaluate(() => {
+            const text = document.getElementById('MessageBoxText');
+            const range = document.createRange();
+            range.selectNodeContents(text);
+            const rects = [...range.getClientRects()];
+            const dialog = document.getElementById('MessageBox').getBoundingClientRect();
+            return { lines: new Set(rects.map((r) => Math.round(r.top))).size,
+                     right: Math.max(...rects.map((r) => r.right)),
+                     left: Math.min(...rects.map((r) => r.left)),
+                     dialog: { left: dialog.left, right: dialog.right } };
+        });
+        const what = `a page ${width} wide`;
+        assert.ok(drawn.right - drawn.left <= width / 2 + 0.5,
+                  `${what}: the text is ${drawn.right - drawn.left} wide`);
+        assert.equal(drawn.lines > 2, wrapped, `${what}: ${drawn.lines} lines`);
+        assert.ok(drawn.dialog.left >= 0 && drawn.dialog.right <= width,
+                  `${what}: the box runs off the screen`);
+        await page.keyboard.press('Enter');
+        await closed(page);
+        await context.close();
+    }
+});
