@@ -5,6 +5,7 @@
 var SC = {
   els: [],       // element by the number the program knows it by
   busy: false,   // a message box is open: the program waits in ShowMessage and takes no events
+  later: [],     // calls into the program that came while it waited, run once the box is closed
   sep: 0,        // the decimal separator's UTF-16 code; 0 until it is read
   frames: [],    // the forms' outer boxes (caption and panel), which a narrow screen zooms
 
@@ -220,7 +221,9 @@ var SC = {
                         /%$/.test(face.descentOverride));
     if (!panel._measured) {
       face.loaded.catch(function () {
-        if (SC.els[h]) _SignCalcFontChanged(h);
+        SC.whenFree(function () {
+          if (SC.els[h]) _SignCalcFontChanged(h);
+        });
       });
       return Math.round(px * parseFloat(face.ascentOverride) / 100) +
              Math.round(px * parseFloat(face.descentOverride) / 100);
@@ -236,6 +239,13 @@ var SC = {
     var height = probe.getBoundingClientRect().height;
     probe.remove();
     return Math.round(height);
+  },
+
+  // Runs a call into the program now, or once the message box it waits on is closed: its stack
+  // is set aside then, and must not be entered twice.
+  whenFree: function (call) {
+    if (SC.busy) SC.later.push(call);
+    else call();
   },
 
   // 1 when the panel's font is the face the layout was made in, or the captions fit in it; else
@@ -325,6 +335,7 @@ var SC = {
       SC.done = null;
       SC.busy = false;
       if (done) done();
+      while (SC.later.length && !SC.busy) SC.later.shift()();
     });
     document.body.append(box);
   },
