@@ -66,3 +66,21 @@ test('a change of the browser\'s language is followed at the next Calculate', as
     await cdp.detach();
     await context.close();
 });
+
+// A browser that cannot tell its language's decimal separator (no formatToParts): ".".
+test('where the browser cannot tell its separator, "." is used', async () => {
+    const { page, context } = await session.open({
+        locale: 'ru-RU',
+        beforeLoad: (context) => context.addInitScript(() => {
+            delete Intl.NumberFormat.prototype.formatToParts;
+        }),
+    });
+    assert.equal(await page.evaluate(() => typeof Intl.NumberFormat.prototype.formatToParts),
+                 'undefined');
+    const order = { width: '55', height: '50', material: 1 };
+    await user(page).price(order);
+    const [expected] = desktop([{ ...order, separator: '.' }]);
+    assert.equal(expected.price, '1577.5');
+    assert.equal(await page.locator('#EditPrice').inputValue(), expected.price);
+    await context.close();
+});
