@@ -3,6 +3,7 @@
 #include "ControlId.h"
 
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -47,13 +48,13 @@ HWND FindTopLevelWindow(DWORD process, const wchar_t* windowClass, const wchar_t
     return search.found;
 }
 
-void SendKey(WORD key, bool up) {
+INPUT KeyEvent(WORD key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     input.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
+    return input;
 }
 
 } // namespace
@@ -173,13 +174,19 @@ void WindowTest::BringToFront() const {
         << "the window did not come to the front";
 }
 
+// The whole chord in one SendInput, which queues its events together: between separate calls,
+// Wine may put in a release of Shift of its own (when its X11 driver takes the X server's
+// keyboard state on a focus change, in which Shift is up), and Shift+Tab arrives as Tab.
 void WindowTest::Press(WORD key, bool shift) {
+    std::vector<INPUT> events;
     if (shift)
-        SendKey(VK_SHIFT, false);
-    SendKey(key, false);
-    SendKey(key, true);
+        events.push_back(KeyEvent(VK_SHIFT, false));
+    events.push_back(KeyEvent(key, false));
+    events.push_back(KeyEvent(key, true));
     if (shift)
-        SendKey(VK_SHIFT, true);
+        events.push_back(KeyEvent(VK_SHIFT, true));
+    EXPECT_EQ(SendInput(UINT(events.size()), events.data(), sizeof(INPUT)), events.size())
+        << "the keys were not sent";
 }
 
 HWND WindowTest::WaitForMessageBox(std::chrono::milliseconds timeout) const {
@@ -195,6 +202,24 @@ HWND WindowTest::FocusedWindow() const {
     info.cbSize = sizeof info;
     GetGUIThreadInfo(process_.dwThreadId, &info);
     return info.hwndFocus;
+}
+
+::testing::AssertionResult WindowTest::FocusComesTo(HWND hwnd) const {
+    if (WaitFor([&] { return FocusedWindow() == hwnd; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the focus is on " << Describe(FocusedWindow()) << " in the window in front, "
+           << Describe(GetForegroundWindow()) << ", not on " << Describe(hwnd);
+}
+
+std::string WindowTest::Describe(HWND hwnd) {
+    if (!hwnd)
+        return "nothing";
+    wchar_t name[64]{};
+    GetClassNameW(hwnd, name, 64);
+    char id[16];
+    std::snprintf(id, sizeof id, "%#x", unsigned(GetWindowLongPtrW(hwnd, GWLP_ID)));
+    return Utf8(U16(name)) + " " + id + " \"" + Utf8(Text(hwnd)) + "\"";
 }
 
 bool WindowTest::WaitFor(const std::function<bool()>& condition,

@@ -47,6 +47,10 @@ protected:
     HWND WaitForMessageBox(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // The window that has the keyboard focus in the program.
     HWND FocusedWindow() const;
+    // Waits for the focus to be on `hwnd`; when it does not come, says where it is.
+    ::testing::AssertionResult FocusComesTo(HWND hwnd) const;
+    // A window for a failure's message: its class, control ID and text.
+    static std::string Describe(HWND hwnd);
 
     // Waits up to `timeout` for `condition`; true if it came true.
     static bool WaitFor(const std::function<bool()>& condition,

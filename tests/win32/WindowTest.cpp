@@ -352,8 +352,8 @@ class RadioGroupEntryTest : public WindowTest, public ::testing::WithParamInterf
 TEST_P(RadioGroupEntryTest, TabAndShiftTabEnterOnTheCheckedButton) {
     const GroupEntry& entry = GetParam();
     BringToFront();
-    ASSERT_TRUE(WaitFor([this] { return FocusedWindow() == Control(u"EditWidth"); }));
-    auto focusIs = [this](HWND hwnd) { return WaitFor([&] { return FocusedWindow() == hwnd; }); };
+    ASSERT_TRUE(FocusComesTo(Control(u"EditWidth")));
+    auto focusIs = [this](HWND hwnd) { return FocusComesTo(hwnd); };
 
     // The buttons in the tab order, the one checked at start first; the stops on either side.
     const std::vector<HWND> buttons =
