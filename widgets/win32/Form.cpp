@@ -230,8 +230,9 @@ void CreateChildren(const TWinControl& container) {
             SetStyleBit(native, WS_TABSTOP, control == radioStop);
         }
         SetStyleBit(native, WS_GROUP, group);
+        const bool madeEarlier = native.hwnd;
         const HWND hwnd = Handle(*control);
-        if (hwnd && GetWindow(hwnd, GW_HWNDPREV) != after) // made earlier, out of its place
+        if (madeEarlier && GetWindow(hwnd, GW_HWNDPREV) != after) // out of its place
             SetWindowPos(hwnd, after ? after : HWND_TOP, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = hwnd;
