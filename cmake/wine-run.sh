@@ -112,6 +112,9 @@ else
     timeout -k 10 "${WINE_RUN_TIMEOUT:-600}" wine "$@" 9>&- || status=$?
 fi
 
+# A failure names its status: a program that fails before it writes anything leaves no other trace.
+[ "$status" -eq 0 ] || echo "wine-run: $(basename "$1") exited with status $status" >&2
+
 if $desktop; then # the virtual desktop and anything left on it go with the display
     timeout -k 5 30 wineserver --kill >/dev/null 2>&1 || true
     timeout -k 5 30 wineserver --wait >/dev/null 2>&1 || true
