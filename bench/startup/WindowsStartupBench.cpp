@@ -129,8 +129,10 @@ int main() {
     for (const std::wstring& program : programs)
         RunOnce(program); // warm-up: the file cache, the font cache
     std::vector<std::vector<Sample>> samples(programs.size());
+    // Each round starts with the next program, so that none always follows the same one.
     for (int run = 0; run < runs; ++run)
-        for (std::size_t p = 0; p < programs.size(); ++p) {
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t p = (std::size_t(run) + k) % programs.size();
             samples[p].push_back(RunOnce(programs[p]));
             Sleep(50); // let the server settle
         }
