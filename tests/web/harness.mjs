@@ -102,7 +102,8 @@ export async function launch() {
 // own language, cache and service workers) whose requests to anywhere but the site are caught
 // and answered here, and whose new pages (window.open) are recorded. The site's files named in
 // `refuse` are answered 404, as by a server that lacks them; `beforeLoad(context, page)` sets up
-// the browser before the page is first opened.
+// the browser before the page is first opened; `waitUntil` is the page's load state to wait for
+// besides the form being ready.
 export async function startSession() {
     const server = await serve(siteDir);
     const browser = await launch();
@@ -111,7 +112,7 @@ export async function startSession() {
         browser,
         async open({ locale = 'ru-RU', viewport = { width: 800, height: 600 }, deviceScaleFactor = 1,
                      permissions = [], path: at = '', serviceWorkers = 'block',
-                     refuse = [], beforeLoad = null } = {}) {
+                     refuse = [], beforeLoad = null, waitUntil = 'load' } = {}) {
             const context = await browser.newContext({ locale, viewport, deviceScaleFactor,
                                                        serviceWorkers });
             if (permissions.length)
@@ -130,7 +131,7 @@ export async function startSession() {
             const page = await context.newPage();
             context.on('page', (other) => opened.push(other));
             await beforeLoad?.(context, page);
-            await page.goto(server.url + at);
+            await page.goto(server.url + at, { waitUntil });
             await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
             return { context, page, caught, opened };
         },

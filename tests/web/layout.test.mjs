@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { startSession } from './harness.mjs';
+import { startSession, user } from './harness.mjs';
 
 // Left, top, width, height in the parent control's area, and the parent.
 const layout = {
@@ -208,3 +208,38 @@ for (const [font, zeroHeight] of [['DejaVu Sans', 13], ['Liberation Sans', 12]])
         await context.close();
     });
 }
+
+// The web font fails only while the complaint box is open: the form is laid out again in the
+// fallback font once the box is closed, and the page works on.
+test('a font that fails while the box is open is taken once it is closed', async () => {
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    const { page, context } = await session.open({
+        waitUntil: 'domcontentloaded', // the page's load waits for the font
+        beforeLoad: (context) => context.route(session.url + 'tahoma.woff2', async (route) => {
+            await released;
+            await route.fulfill({ status: 404 });
+        }),
+    });
+    const width = () => page.locator('#Form1').evaluate((f) => f.getBoundingClientRect().width);
+    near(await width(), 318, 'the panel\'s width before the font fails');
+    const act = user(page);
+    await act.retype('#EditWidth', '');
+    await act.click('#ButtonOK');
+    await page.waitForSelector('#MessageBox[open]');
+    release();
+    await page.waitForFunction(() => [...document.fonts].some((f) => f.status === 'error'));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+    // Chromium's sans-serif (Arial, which Liberation Sans stands in for; else DejaVu Sans) needs a
+    // wider form than Tahoma (see above).
+    await page.waitForFunction(() =>
+        document.getElementById('Form1').getBoundingClientRect().width > 320);
+    const m = await measure(page);
+    checkLayout(m, m.Form1.width / 318, { ownFont: false });
+    assert.equal(await page.locator('#EditPrice').inputValue(), '');
+    await act.retype('#EditWidth', '300');
+    await act.click('#ButtonOK');
+    assert.equal(await page.locator('#EditPrice').inputValue(), '8800');
+    await context.close();
+});
