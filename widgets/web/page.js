@@ -431,9 +431,13 @@ var SC = {
       });
     }];
 
-  // Works offline and installs to a home screen once the service worker has cached the site.
+  // Works offline and installs to a home screen once the service worker has cached the site. A
+  // worker already there is asked to look for a newer site at once, so that the next visit shows
+  // it, rather than when the browser gets round to it.
   if ("serviceWorker" in navigator)
     addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function () {});
+      navigator.serviceWorker.register("sw.js").then(function (registration) {
+        if (registration.active) return registration.update();
+      }).catch(function () {});
     });
 })();
