@@ -282,9 +282,9 @@ var SC = {
 
   show: function (h, centred) {
     var el = SC.els[h];
+    SC.fit(); // before the form shows: should the window's width need a layout, it is a small one
     el._frame.hidden = false;
     el._frame.classList.toggle("centred", !!centred);
-    SC.fit();
     el.setAttribute("data-ready", "");
     (window.requestIdleCallback || setTimeout)(function () {
       SC.separator();
