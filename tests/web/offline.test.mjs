@@ -1,9 +1,12 @@
 // After a first visit, the page works with the network cut: its service worker serves it from
-// its cache, and a reload still prices a board.
+// its cache, and a reload still prices a board. A new build replaces what it cached.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { asTextarea, desktop, serve, launch, siteDir, shown, user } from './harness.mjs';
+import { appendFile, cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { asTextarea, desktop, serve, launch, siteDir, shown, until, user } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -48,4 +51,49 @@ test('a reload with the network cut still prices a board', async () => {
     assert.equal((await shown(second)).price, '8800');
     assert.deepEqual(off, []);
     await context.close();
+});
+
+// A new build on the server (a changed file, so a new service worker with a new cache name) reaches
+// a visitor whose browser holds the old one: the visit after next shows it, and only its cache
+// is left.
+test('a new build replaces the cached site', async () => {
+    const copy = await mkdtemp(path.join(tmpdir(), 'signcalc-site-'));
+    await cp(siteDir, copy, { recursive: true });
+    const server = await serve(copy);
+    const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'allow' });
+    try {
+        const page = await context.newPage();
+        const build = () => page.evaluate(() =>
+            getComputedStyle(document.documentElement).getPropertyValue('--build').trim());
+        const cacheNames = () => page.evaluate(() => caches.keys());
+        const visit = async (how) => {
+            await how();
+            await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+        };
+        await visit(() => page.goto(server.url));
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await until(async () => (await cacheNames()).length === 1, 'the first cache');
+        const [first] = await cacheNames();
+        assert.equal(await build(), '');
+
+        // The next build: a rule more in the style, and the worker that a build writes for it.
+        await appendFile(path.join(copy, 'page.css'), '\n:root { --build: "next"; }\n');
+        const worker = await readFile(path.join(copy, 'sw.js'), 'utf8');
+        assert.ok(worker.includes(`"${first}"`), 'the worker does not name its cache');
+        await writeFile(path.join(copy, 'sw.js'), worker.replace(`"${first}"`, `"${first}-next"`));
+
+        await visit(() => page.reload());
+        await until(async () => {
+            const names = await cacheNames();
+            return names.length === 1 && names[0] === `${first}-next`;
+        }, 'the new build\'s cache alone', 10000);
+        await visit(() => page.reload());
+        assert.equal(await build(), '"next"');
+        await user(page).click('#ButtonOK');
+        assert.equal((await shown(page)).price, '8800');
+    } finally {
+        await context.close();
+        await server.close();
+        await rm(copy, { recursive: true, force: true });
+    }
 });
