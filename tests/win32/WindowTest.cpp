@@ -354,6 +354,13 @@ TEST_P(RadioGroupEntryTest, TabAndShiftTabEnterOnTheCheckedButton) {
     BringToFront();
     ASSERT_TRUE(FocusComesTo(Control(u"EditWidth")));
     auto focusIs = [this](HWND hwnd) { return FocusComesTo(hwnd); };
+    // First a key the program is seen to handle (End in the width, its text all selected): a
+    // Shift+Tab sent as the very first key after the start arrived now and then under Wine as a
+    // plain Tab, Shift lost, in about one suite run of fifty.
+    Press(VK_END);
+    ASSERT_TRUE(WaitFor([this] {
+        return Send(Control(u"EditWidth"), EM_GETSEL) == MAKELONG(3, 3);
+    })) << "End did not reach the width";
 
     // The buttons in the tab order, the one checked at start first; the stops on either side.
     const std::vector<HWND> buttons =
