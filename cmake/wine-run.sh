@@ -17,6 +17,17 @@
 # bounds the program.
 set -euo pipefail
 
+# Every Wine process runs without the kernel's address randomisation (it passes to the processes
+# Wine starts). Debian's Wine runs without its preloader, which would hold the fixed addresses Wine
+# maps in every process before anything else can take them: with randomisation, about one start in
+# some thousands found the page of its shared user data taken ("failed to map the shared user
+# data") and the process did not start, a test program before its first line of output or a
+# program a test started. Where the system refuses (a sandbox that forbids personality()), as before.
+if [ -z "${SIGNCALC_WINE_FIXED:-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+    export SIGNCALC_WINE_FIXED=1
+    exec setarch "$(uname -m)" -R "$0" "$@"
+fi
+
 state=$(realpath -m "$1")
 shift
 desktop=false
@@ -30,7 +41,7 @@ if [ "${1:-}" = --desktop ]; then
     fi
 fi
 
-export WINEDEBUG=-all
+export WINEDEBUG=${SIGNCALC_WINEDEBUG:--all} # the channels to show, to find why a run failed
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 unset WINELOADER WINESERVER
