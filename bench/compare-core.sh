@@ -10,19 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 old=${1:-ec02842}
 rounds=${2:-9}
-jobs=4
-options=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DSIGNCALC_BACKEND=none -DSIGNCALC_BENCHMARKS=ON
-         -DSIGNCALC_TESTS=OFF)
-
-if [ ! -e build-bench-old/src/.git ]; then
-    git worktree add --detach build-bench-old/src "$old" >/dev/null 2>&1
-else
-    git -C build-bench-old/src checkout -q --detach "$old"
-fi
-cmake -S build-bench-old/src -B build-bench-old/build "${options[@]}" >/dev/null
-cmake --build build-bench-old/build -j "$jobs" --target pricing_bench >/dev/null
-cmake -S . -B build-bench "${options[@]}" >/dev/null
-cmake --build build-bench -j "$jobs" --target pricing_bench >/dev/null
+. bench/build-both.sh
+build_both pricing_bench
 
 # One sweep of each benchmark: "name milliseconds" lines.
 sweep() {
