@@ -20,7 +20,7 @@ set -euo pipefail
 # Every Wine process runs without the kernel's address randomisation (it passes to the processes
 # Wine starts). Debian's Wine runs without its preloader, which would hold the fixed addresses Wine
 # maps in every process before anything else can take them: with randomisation, about one start in
-# some thousands found the page of its shared user data taken ("failed to map the shared user
+# tens of thousands found the page of its shared user data taken ("failed to map the shared user
 # data") and the process did not start, a test program before its first line of output or a
 # program a test started. Where the system refuses (a sandbox that forbids personality()), as before.
 if [ -z "${SIGNCALC_WINE_FIXED:-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
