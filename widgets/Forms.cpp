@@ -1,7 +1,21 @@
 // The backend-independent half of the form library: what every backend shares.
 #include "Forms.h"
 
+#include <algorithm>
+
 TWinControl::~TWinControl() = default;
+
+std::vector<const TWinControl*> TWinControl::TabStops() const {
+    std::vector<const TWinControl*> stops;
+    for (const auto& child : children_)
+        if (const auto* win = dynamic_cast<const TWinControl*>(child.get()))
+            stops.push_back(win);
+    std::stable_sort(stops.begin(), stops.end(), [](const TWinControl* a, const TWinControl* b) {
+        // As unsigned, the unordered ones (-1) go last.
+        return static_cast<unsigned>(a->TabOrder()) < static_cast<unsigned>(b->TabOrder());
+    });
+    return stops;
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     left_ = left;

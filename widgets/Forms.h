@@ -113,6 +113,8 @@ public:
     void SetTabOrder(int order) { tabOrder_ = order; }
     int TabOrder() const { return tabOrder_; }
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return children_; }
+    // The windowed children in the focus cycle's order: by TabOrder, then in creation order.
+    std::vector<const TWinControl*> TabStops() const;
 
 protected:
     using TControl::TControl;

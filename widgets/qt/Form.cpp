@@ -23,15 +23,7 @@ constexpr Qt::WindowFlags kDialogFrame = Qt::Window | Qt::CustomizeWindowHint |
 // The focusable widgets of `container` in tab order; a group contributes its own buttons in turn.
 // The radio buttons without their group's Tab stop are in it too: their places order the group.
 void CollectTabChain(const TWinControl& container, QList<QWidget*>& chain) {
-    std::vector<const TWinControl*> stops;
-    for (const auto& child : container.Controls())
-        if (const auto* win = dynamic_cast<const TWinControl*>(child.get()))
-            stops.push_back(win);
-    std::stable_sort(stops.begin(), stops.end(), [](const TWinControl* a, const TWinControl* b) {
-        const unsigned ka = static_cast<unsigned>(a->TabOrder()); // unordered ones (-1) go last
-        const unsigned kb = static_cast<unsigned>(b->TabOrder());
-        return ka < kb;
-    });
+    const std::vector<const TWinControl*> stops = container.TabStops();
     for (const TWinControl* stop : stops) {
         QWidget* w = stop->Native().widget;
         if (dynamic_cast<const TRadioGroup*>(stop)) {

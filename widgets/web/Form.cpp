@@ -27,15 +27,7 @@ void PlaceAll(TWinControl& container) {
 // that take the focus by their tab order (unordered ones last), each after the labels that name
 // it, then the other labels as they were created.
 void ArrangeTabOrder(const TWinControl& container) {
-    std::vector<const TWinControl*> stops;
-    for (const auto& child : container.Controls())
-        if (const auto* win = dynamic_cast<const TWinControl*>(child.get()))
-            stops.push_back(win);
-    std::stable_sort(stops.begin(), stops.end(), [](const TWinControl* a, const TWinControl* b) {
-        const unsigned ka = static_cast<unsigned>(a->TabOrder()); // unordered ones (-1) go last
-        const unsigned kb = static_cast<unsigned>(b->TabOrder());
-        return ka < kb;
-    });
+    const std::vector<const TWinControl*> stops = container.TabStops();
     const int element = container.Native().element;
     auto namesOneOf = [&stops](const TControl& c) {
         return c.Native().named &&

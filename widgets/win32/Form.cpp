@@ -195,14 +195,11 @@ std::unique_ptr<TNative> NewForm() {
 void CreateChildren(const TWinControl& container) {
     if (!Handle(container))
         return;
-    std::vector<const TControl*> stops, labels, order;
+    const std::vector<const TWinControl*> stops = container.TabStops();
+    std::vector<const TControl*> labels, order;
     for (const auto& child : container.Controls())
-        (dynamic_cast<const TWinControl*>(child.get()) ? stops : labels).push_back(child.get());
-    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
-        const auto ka = static_cast<unsigned>(static_cast<const TWinControl*>(a)->TabOrder());
-        const auto kb = static_cast<unsigned>(static_cast<const TWinControl*>(b)->TabOrder());
-        return ka < kb; // unordered ones (-1) go last
-    });
+        if (!dynamic_cast<const TWinControl*>(child.get()))
+            labels.push_back(child.get());
     const TControl* radioStop = nullptr;
     for (const TControl* stop : stops) {
         for (const TControl*& label : labels)
