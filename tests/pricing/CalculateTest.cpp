@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,8 +29,10 @@ struct DescribeCase {
     std::u16string description;
 };
 
-TEST(RunCalculate, DescribesOrdersWithTheirProductionNotes) {
-    const std::vector<DescribeCase> cases = {
+// Orders beside and exactly at each production note's limits (each limit met on the width and on
+// the height), and sides typed in the other forms the fields take.
+const std::vector<DescribeCase>& DescribeCases() {
+    static const std::vector<DescribeCase> cases = {
         {u"300", u"200", smFilm, false, skTrafficScheme,
          u"Схема движения (300\u0445"
          u"200 см, пленка с ламинацией)\r\n\r\nP.S.\r\n" +
@@ -36,10 +40,29 @@ TEST(RunCalculate, DescribesOrdersWithTheirProductionNotes) {
         {u"100", u"300", smFilm, false, skTrafficScheme,
          u"Схема движения (100\u0445"
          u"300 см, пленка с ламинацией)"},
+        {u"300", u"100", smFilm, false, skTrafficScheme,
+         u"Схема движения (300\u0445"
+         u"100 см, пленка с ламинацией)"},
+        {u"101", u"101", smFilm, false, skTrafficScheme,
+         u"Схема движения (101\u0445"
+         u"101 см, пленка с ламинацией)\r\n\r\nP.S.\r\n" +
+             kFilmNote},
         {u"301", u"50", smPlastic2, true, skInfoBoard,
          u"Информационный щит (301\u0445"
          u"50 см, пластик 2мм, светоотражающий)\r\n\r\nP.S.\r\n" +
              kPlasticNote},
+        {u"300", u"200", smPlastic2, false, skSitePassport,
+         u"Паспорт стройки (300\u0445"
+         u"200 см, пластик 2мм)"},
+        {u"200", u"300", smPlastic2, false, skSitePassport,
+         u"Паспорт стройки (200\u0445"
+         u"300 см, пластик 2мм)"},
+        {u"300", u"200", smPlastic4, false, skSitePassport,
+         u"Паспорт стройки (300\u0445"
+         u"200 см, пластик 4мм)"},
+        {u"200", u"300", smPlastic4, false, skSitePassport,
+         u"Паспорт стройки (200\u0445"
+         u"300 см, пластик 4мм)"},
         {u"200", u"200", smPlastic4, false, skSitePassport,
          u"Паспорт стройки (200\u0445"
          u"200 см, пластик 4мм)"},
@@ -65,6 +88,10 @@ TEST(RunCalculate, DescribesOrdersWithTheirProductionNotes) {
          u"Информационный щит (241\u0445"
          u"50 см, оцинковка 0,8мм, светоотражающий)\r\n\r\nP.S.\r\n" +
              kMetalNote},
+        {u"50", u"241", smMetal, false, skInfoBoard,
+         u"Информационный щит (50\u0445"
+         u"241 см, оцинковка 0,8мм)\r\n\r\nP.S.\r\n" +
+             kMetalNote},
         {u"151", u"151", smBanner, false, skTrafficScheme,
          u"Схема движения (151\u0445"
          u"151 см, банерная ткань с люверсами)\r\n\r\nP.S.\r\n" +
@@ -72,6 +99,9 @@ TEST(RunCalculate, DescribesOrdersWithTheirProductionNotes) {
         {u"151", u"150", smBanner, false, skTrafficScheme,
          u"Схема движения (151\u0445"
          u"150 см, банерная ткань с люверсами)"},
+        {u"150", u"151", smBanner, false, skTrafficScheme,
+         u"Схема движения (150\u0445"
+         u"151 см, банерная ткань с люверсами)"},
         {u"0300", u"200", smFilm, false, skTrafficScheme,
          u"Схема движения (0300\u0445"
          u"200 см, пленка с ламинацией)\r\n\r\nP.S.\r\n" +
@@ -80,13 +110,42 @@ TEST(RunCalculate, DescribesOrdersWithTheirProductionNotes) {
          u"Паспорт стройки ($12C\u0445"
          u" 90 см, пленка с ламинацией)"},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+std::string SizeOf(const DescribeCase& c) {
+    return std::string(c.width.begin(), c.width.end()) + " x " +
+           std::string(c.height.begin(), c.height.end());
+}
+
+TEST(RunCalculate, DescribesOrdersWithTheirProductionNotes) {
+    for (const auto& c : DescribeCases()) {
         const TCalcOutcome outcome =
             RunCalculate(c.width, c.height, c.material, c.reflective, c.kind, u'.');
         EXPECT_FALSE(outcome.IsComplaint());
-        EXPECT_EQ(outcome.Description, c.description)
-            << std::string(c.width.begin(), c.width.end()) << " x "
-            << std::string(c.height.begin(), c.height.end());
+        EXPECT_EQ(outcome.Description, c.description) << SizeOf(c);
+    }
+}
+
+// The same orders as records: the width's text comes first and the height's second, and the
+// note is the description's last line when there is one.
+TEST(DescribeOrder, WritesTheTypedSidesInOrderAndTheNote) {
+    const std::u16string_view noteIntro = u"\r\n\r\nP.S.\r\n";
+    for (const auto& c : DescribeCases()) {
+        TSignOrder order;
+        order.WidthText = c.width;
+        order.HeightText = c.height;
+        order.Width = ReadDimension(c.width);
+        order.Height = ReadDimension(c.height);
+        order.Material = c.material;
+        order.Reflective = c.reflective;
+        order.Kind = c.kind;
+        EXPECT_EQ(DescribeOrder(order), c.description) << SizeOf(c);
+        const std::size_t intro = c.description.find(noteIntro);
+        EXPECT_EQ(ProductionNote(order), intro == std::u16string::npos
+                                             ? std::u16string()
+                                             : c.description.substr(intro + noteIntro.size()))
+            << SizeOf(c);
     }
 }
 
