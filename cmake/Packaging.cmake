@@ -13,7 +13,8 @@ face is reflective, and describes the order. The program's text is Russian.
 Калькулятор щитов: цена щита для строительной площадки (схема движения,
 паспорт стройки, информационный щит) по ширине и высоте, материалу и
 светоотражающему покрытию, с описанием заказа.]=])
-set(CPACK_PACKAGE_CONTACT "Sign board shop <signcalc@shop.example.org>")
+# The shop's contact and homepage follow SIGNCALC_SHOP_ADDRESS (data/CMakeLists.txt).
+set(CPACK_PACKAGE_CONTACT "${SIGNCALC_CONTACT}")
 set(CPACK_STRIP_FILES ON)
 
 # signcalc_<version>_<architecture>.deb, named here so that the package tests know the file.
@@ -25,7 +26,7 @@ set(CPACK_DEBIAN_FILE_NAME
 set(SIGNCALC_DEBIAN_PACKAGE ${PROJECT_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://shop.example.org/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SIGNCALC_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's Tahoma, which the Qt backend loads from SIGNCALC_FONT_DIR when the system lacks it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
