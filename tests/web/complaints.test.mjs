@@ -4,11 +4,15 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { applies, rows } from './cases.mjs';
 import { desktop, shown, startSession, user } from './harness.mjs';
 
 let session;
 before(async () => { session = await startSession(); });
-after(async () => { await session?.close(); });
+after(async () => {
+    await complaining?.context.close();
+    await session?.close();
+});
 
 // What the open box shows: the page keeps running while it waits for the user.
 async function openBox(page) {
@@ -40,14 +44,17 @@ for (const key of ['Enter', 'Escape']) {
         await act.click('#ButtonOK');
         const before = await shown(page);
         assert.equal(before.price, '8800');
-        await act.retype('#EditWidth', '');
+        const { fields: [width, height, ...lines] } = rows('complaint')[0];
+        await act.typeKeys('#EditWidth', width);
+        await act.typeKeys('#EditHeight', height);
         await act.click('#ButtonOK');
 
         const box = await openBox(page);
-        const [expected] = desktop([{ width: '', height: '200' }]);
-        assert.equal(expected.complaints, 'Ширина щита менее 50 см\r');
+        const [expected] = desktop([{ width: await page.locator('#EditWidth').inputValue(),
+                                      height: await page.locator('#EditHeight').inputValue() }]);
+        assert.equal(expected.complaints, lines.map((l) => `${l}\r`).join(''));
         assert.deepEqual(box, {
-            modal: true, role: 'alertdialog', title: 'signcalc', text: 'Ширина щита менее 50 см',
+            modal: true, role: 'alertdialog', title: 'signcalc', text: lines.join('\n'),
             buttons: ['OK'], focused: true, width: box.width,
         });
         assert.ok(box.width <= 400, `the box is ${box.width} wide, more than half the page`);
@@ -63,35 +70,32 @@ for (const key of ['Enter', 'Escape']) {
         assert.deepEqual(await shown(page), { price: '', description: '' });
         // The window works on afterwards.
         await act.retype('#EditWidth', '300');
+        await act.retype('#EditHeight', '200');
         await act.click('#ButtonOK');
         assert.deepEqual(await shown(page), before);
         await context.close();
     });
 }
 
-test('each complaint line starts a new line, in the desktop\'s order', async () => {
-    const { page, context } = await session.open();
-    const act = user(page);
-    // The keys typed into each field (a name in braces is a key), and the lines shown.
-    const cases = [
-        ['30', '700', ['Ширина щита менее 50 см', 'Высота щита более 600 см']],
-        ['0', '0', ['Ширина щита менее 50 см', 'Высота щита менее 50 см']],
-        ['75{Home}-', '50', ['Ширина щита менее 50 см']],
-        ['601', '49', ['Высота щита менее 50 см', 'Ширина щита более 600 см']],
-        ['9999', '1000', ['Ширина щита более 600 см', 'Высота щита более 600 см']],
-        ['300', '', ['Высота щита менее 50 см']],
-        ['3{Home}${End}E8', '32{Home}$', ['Ширина щита более 600 см']],
-    ];
-    for (const [width, height, lines] of cases) {
+// Each complaint case of the window's cases, on one page: the keys typed into each field, and the
+// lines the box shows, one line of the box each, in the desktop's order.
+let complaining;
+for (const row of rows('complaint')) {
+    const [width, height, ...lines] = row.fields;
+    test(`${row.where}: ${JSON.stringify(width)} × ${JSON.stringify(height)} is reported line by line`,
+         applies(row), async () => {
+        complaining ??= await session.open();
+        const { page } = complaining;
+        const act = user(page);
         await act.typeKeys('#EditWidth', width);
         await act.typeKeys('#EditHeight', height);
         await act.click('#ButtonOK');
         const box = await openBox(page);
         const [expected] = desktop([{ width: await page.locator('#EditWidth').inputValue(),
                                       height: await page.locator('#EditHeight').inputValue() }]);
-        assert.equal(box.text, lines.join('\n'), `${width} × ${height}`);
+        assert.equal(box.text, lines.join('\n'));
         assert.equal(expected.complaints, lines.map((l) => `${l}\r`).join(''),
-                     `${width} × ${height}: the desktop complains otherwise`);
+                     'the desktop complains otherwise');
         // One line of the box per complaint.
         const heights = await page.locator('#MessageBoxText').evaluate((t) => ({
             height: t.getBoundingClientRect().height,
@@ -102,9 +106,8 @@ test('each complaint line starts a new line, in the desktop\'s order', async () 
                   `${lines.length} lines in ${heights.height} pixels`);
         await page.keyboard.press('Escape');
         await closed(page);
-    }
-    await context.close();
-});
+    });
+}
 
 // The text wraps at half the page's width: on a wide page each complaint is one line; on a phone
 // the lines break, and the whole box stays on the screen.

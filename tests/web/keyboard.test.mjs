@@ -4,7 +4,8 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { asTextarea, desktop, shown, startSession, user } from './harness.mjs';
+import { rows } from './cases.mjs';
+import { asTextarea, desktop, kinds, shown, startSession, user } from './harness.mjs';
 
 let session;
 before(async () => { session = await startSession(); });
@@ -36,9 +37,9 @@ test('Tab and Shift+Tab follow the tab order and enter each group on its checked
     // Neither group's first or last button is checked, so a stop on the wrong one shows.
     await act.chooseMaterial(2);
     await act.chooseKind(1);
-    await act.click('#EditWidth');
-    const stops = ['EditWidth', 'EditHeight', 'material 2', 'CBCO', 'EditPrice', 'ButtonOK',
-                   'Memo', 'RadioButton2'];
+    await act.click(`#${rows('tab')[0].fields[1]}`);
+    const stops = rows('tab').filter((row) => row.fields[0] === 'Form1').map(({ fields: [, stop] }) =>
+        stop === 'RGMaterial' ? 'material 2' : stop === 'GroupBox1' ? kinds[1] : stop);
     assert.deepEqual(await walk(page, 'Tab', stops.length - 1), stops);
     assert.deepEqual(await walk(page, 'Shift+Tab', stops.length - 1), [...stops].reverse());
     await context.close();
@@ -50,10 +51,15 @@ test('the arrows move the kind round its buttons in their tab order', async () =
     await act.click('#Memo');
     await page.keyboard.press('Tab');
     assert.equal(await focused(page), 'RadioButton1');
-    // The buttons' tab order is 3, 2, 1: down from the first kind goes round to the third.
-    const steps = [['ArrowDown', 'RadioButton3'], ['ArrowDown', 'RadioButton2'],
-                   ['ArrowDown', 'RadioButton1'], ['ArrowUp', 'RadioButton2'],
-                   ['ArrowRight', 'RadioButton1'], ['ArrowLeft', 'RadioButton2']];
+    // Down and Right go to the next button in the tab order, Up and Left to the one before, round
+    // at either end.
+    const order = rows('tab').filter((row) => row.fields[0] === 'GroupBox1').map((r) => r.fields[1]);
+    let at = order.indexOf('RadioButton1');
+    const steps = [['ArrowDown', 1], ['ArrowDown', 1], ['ArrowDown', 1], ['ArrowUp', -1],
+                   ['ArrowRight', 1], ['ArrowLeft', -1]].map(([key, step]) => {
+        at = (at + step + order.length) % order.length;
+        return [key, order[at]];
+    });
     for (const [key, kind] of steps) {
         await page.keyboard.press(key);
         assert.equal(await focused(page), kind, key);

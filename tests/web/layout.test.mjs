@@ -3,30 +3,20 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { rows } from './cases.mjs';
 import { startSession, user } from './harness.mjs';
 
-// Left, top, width, height in the parent control's area, and the parent.
-const layout = {
-    GroupBox1: [8, 8, 150, 65, 'Form1'],
-    RadioButton1: [5, 8, 17, 17, 'GroupBox1'],
-    Label1: [26, 8, 85, 13, 'GroupBox1'],
-    RadioButton2: [5, 25, 17, 17, 'GroupBox1'],
-    Label2: [26, 25, 86, 13, 'GroupBox1'],
-    RadioButton3: [5, 44, 17, 17, 'GroupBox1'],
-    Label3: [26, 44, 113, 13, 'GroupBox1'],
-    RGMaterial: [164, 8, 149, 113, 'Form1'],
-    EditWidth: [8, 100, 67, 21, 'Form1'],
-    EditHeight: [93, 100, 65, 21, 'Form1'],
-    ButtonOK: [8, 127, 150, 25, 'Form1'],
-    CBCO: [164, 131, 129, 17, 'Form1'],
-    EditPrice: [8, 175, 67, 21, 'Form1'],
-    Memo: [8, 202, 305, 87, 'Form1'],
-    Label4: [8, 295, 125, 13, 'Form1'],
-};
+// Left, top, width, height in the parent control's area, the parent, and the caption.
+const layout = Object.fromEntries(rows('layout').map(({ fields: [name, parent, ...rest] }) =>
+    [name, [...rest.slice(0, 4).map(Number), parent, rest[4]]]));
 const isLabel = (name) => /^Label\d$/.test(name);
 // The edits' caption labels: their captions and widths.
-const editLabels = { EditWidth: ['Ширина (см)', 62], EditHeight: ['Высота (см)', 59],
-                     EditPrice: ['Цена', 26] };
+const editLabels = Object.fromEntries(rows('caption').map(({ fields: [edit, caption, width] }) =>
+    [edit, [caption, Number(width)]]));
+// The window's caption and client area.
+const [form] = rows('form');
+const [formCaption, formWidth, formHeight] = [form.fields[0], Number(form.fields[1]),
+                                              Number(form.fields[2])];
 
 let session;
 before(async () => { session = await startSession(); });
@@ -95,9 +85,11 @@ function fits(drawn, box, what, across = box) {
 function checkLayout(m, scale, { ownFont = true } = {}) {
     const s = (v) => v * scale;
     const slack = scale === 1 ? 0.05 : 1;
-    for (const [name, [left, top, width, height, parent]] of Object.entries(layout)) {
+    for (const [name, [left, top, width, height, parent, caption]] of Object.entries(layout)) {
         const el = m[name];
         assert.ok(el, `no #${name}`);
+        if (caption)
+            assert.equal(el.text.trim(), caption, `${name}'s caption`);
         const p = m[parent];
         near(el.x - p.x, s(left), `${name} left`, slack);
         near(el.y - p.y, s(top), `${name} top`, slack);
@@ -145,12 +137,12 @@ for (const deviceScaleFactor of [1, 2]) {
         const { page, context } = await session.open({ deviceScaleFactor });
         const m = await measure(page);
         assert.equal(await page.evaluate(() => devicePixelRatio), deviceScaleFactor);
-        near(m.Form1.width, 318, 'the panel\'s width');
-        near(m.Form1.height, 311, 'the panel\'s height');
+        near(m.Form1.width, formWidth, 'the panel\'s width');
+        near(m.Form1.height, formHeight, 'the panel\'s height');
         checkLayout(m, 1);
         // The caption directly above the panel, and the panel in the middle of the page.
-        assert.equal(m.Form1Caption.text.trim(), 'Калькулятор щитов');
-        assert.equal(await page.title(), 'Калькулятор щитов');
+        assert.equal(m.Form1Caption.text.trim(), formCaption);
+        assert.equal(await page.title(), formCaption);
         near(m.Form1Caption.y + m.Form1Caption.height, m.Form1.y, 'the caption\'s bottom', 1);
         near(m.Form1.x + m.Form1.width / 2, m.viewport.width / 2, 'the panel\'s centre', 1);
         const middle = (m.Form1Caption.y + m.Form1.y + m.Form1.height) / 2;
@@ -164,8 +156,8 @@ test('on a screen narrower than the panel the whole panel zooms to fit', async (
     const m = await measure(page);
     assert.ok(m.Form1.width <= 240 && m.Form1.width > 200, `the panel is ${m.Form1.width} wide`);
     assert.ok(m.Form1.x >= 0, 'the panel starts off screen');
-    checkLayout(m, m.Form1.width / 318);
-    near(m.Form1.height, 311 * m.Form1.width / 318, 'the panel\'s height', 1);
+    checkLayout(m, m.Form1.width / formWidth);
+    near(m.Form1.height, formHeight * m.Form1.width / formWidth, 'the panel\'s height', 1);
     await context.close();
 });
 
@@ -196,10 +188,10 @@ for (const [font, zeroHeight] of [['DejaVu Sans', 13], ['Liberation Sans', 12]])
         assert.equal(zero.webFont, false, 'a web font was loaded after all');
         assert.equal(zero.height, zeroHeight, `the browser's sans-serif is not ${font}`);
         const m = await measure(page);
-        const scale = m.Form1.width / 318;
+        const scale = m.Form1.width / formWidth;
         assert.ok(scale >= zero.height / 13 - 0.002,
-                  `the panel is ${m.Form1.width} wide, less than 318 × ${zero.height} / 13`);
-        near(m.Form1.height, 311 * scale, 'the panel\'s height', 1);
+                  `the panel is ${m.Form1.width} wide, less than ${formWidth} × ${zero.height} / 13`);
+        near(m.Form1.height, formHeight * scale, 'the panel\'s height', 1);
         checkLayout(m, scale, { ownFont: false });
         // The kinds' captions stay inside their group box.
         for (const label of ['Label1', 'Label2', 'Label3'])
@@ -222,7 +214,7 @@ test('a font that fails while the box is open is taken once it is closed', async
         }),
     });
     const width = () => page.locator('#Form1').evaluate((f) => f.getBoundingClientRect().width);
-    near(await width(), 318, 'the panel\'s width before the font fails');
+    near(await width(), formWidth, 'the panel\'s width before the font fails');
     const act = user(page);
     await act.retype('#EditWidth', '');
     await act.click('#ButtonOK');
@@ -236,7 +228,7 @@ test('a font that fails while the box is open is taken once it is closed', async
     await page.waitForFunction(() =>
         document.getElementById('Form1').getBoundingClientRect().width > 320);
     const m = await measure(page);
-    checkLayout(m, m.Form1.width / 318, { ownFont: false });
+    checkLayout(m, m.Form1.width / formWidth, { ownFont: false });
     assert.equal(await page.locator('#EditPrice').inputValue(), '');
     await act.retype('#EditWidth', '300');
     await act.click('#ButtonOK');

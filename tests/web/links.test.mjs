@@ -4,14 +4,15 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { rows } from './cases.mjs';
 import { shopAddress, startSession, until } from './harness.mjs';
 
 let session;
 before(async () => { session = await startSession(); });
 after(async () => { await session?.close(); });
 
-const links = [['Label1', '/?ua=25'], ['Label2', '/?ua=1131'], ['Label3', '/?ua=1130'],
-               ['Label4', '/prices/Ramvik.exe']];
+// Each link label with the path its press opens after the shop's address.
+const links = rows('link').filter((row) => row.web).map((row) => row.fields);
 
 // Records, in the page, every window.open call and every context menu event; whether the page
 // refused the menu is read once the event has gone through all its listeners.
@@ -59,8 +60,8 @@ test('each mouse button on a link opens its address once in a new page', async (
             await other.close();
         }
     }
-    await until(() => caught.length >= 12, 'the new pages\' requests');
-    assert.equal(opened.length, 12, 'pages opened');
+    await until(() => caught.length >= 3 * links.length, 'the new pages\' requests');
+    assert.equal(opened.length, 3 * links.length, 'pages opened');
     // What the new pages asked for, in order: each address once, caught before the network.
     assert.deepEqual(caught, links.flatMap(([, path]) => Array(3).fill(shopAddress + path)));
     assert.equal(await page.locator('#RadioButton1').isChecked(), true, 'a press changed the kind');
@@ -81,11 +82,12 @@ test('a tap on a touch screen opens the address too', async () => {
     await page.goto(session.url);
     await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
     const newPage = context.waitForEvent('page', { timeout: 5000 });
-    await page.touchscreen.tap(...await centre(page, '#Label3'));
+    const [tapped, tappedPath] = links[2];
+    await page.touchscreen.tap(...await centre(page, `#${tapped}`));
     await newPage;
     assert.deepEqual(await page.evaluate(() => window.__opens.length), 1, 'opens');
     await until(() => caught.length >= 1, 'the new page\'s request');
-    assert.deepEqual(caught, [shopAddress + '/?ua=1130']);
+    assert.deepEqual(caught, [shopAddress + tappedPath]);
     assert.equal(await page.locator('#RadioButton3').isChecked(), false);
     await context.close();
 });

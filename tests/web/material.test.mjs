@@ -3,6 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { applies, rows, yes } from './cases.mjs';
 import { asTextarea, desktop, shown, startSession, user } from './harness.mjs';
 
 let session;
@@ -15,53 +16,45 @@ const state = async (page) => ({
 });
 const item = (i) => `#RGMaterial input[value="${i}"]`;
 
-test('choosing the banner with the mouse unchecks and disables the reflective box', async () => {
+// The material rule, one walk of the window's cases at a time on a fresh page: presses on the
+// reflective box and on the material items with the mouse, and the arrows on the focused item.
+for (const walk of new Set(rows('material').map((row) => row.fields[0]))) {
+    test(`the reflective box follows the material: the ${walk} walk`, async (t) => {
+        const { page, context } = await session.open();
+        const act = user(page);
+        let focused = false;
+        for (const row of rows('material').filter((r) => r.fields[0] === walk)) {
+            const [, action, chosen, enabled, checked] = row.fields;
+            await t.test(`${row.where}: ${action} → ${chosen}`, applies(row), async () => {
+                if (action === 'CBCO') {
+                    await act.click('#CBCO input');
+                } else if (/^\d$/.test(action)) {
+                    await act.chooseMaterial(Number(action));
+                } else {
+                    if (!focused) { // the walk's first key goes to the chosen material
+                        const now = await page.locator('#RGMaterial input:checked').getAttribute('value');
+                        await act.click(item(now));
+                    }
+                    focused = true;
+                    await page.keyboard.press(`Arrow${action}`);
+                    assert.equal(await page.evaluate(() => document.activeElement.value), chosen);
+                }
+                assert.equal(await page.locator(item(chosen)).isChecked(), true);
+                assert.deepEqual(await state(page), { checked: yes(checked, row),
+                                                      enabled: yes(enabled, row) });
+            });
+        }
+        await context.close();
+    });
+}
+
+test('a press on an item\'s caption chooses it, as on its button', async () => {
     const { page, context } = await session.open();
     const act = user(page);
     await act.click('#CBCO input');
-    assert.deepEqual(await state(page), { checked: true, enabled: true });
-
-    await act.chooseMaterial(1);
-    assert.deepEqual(await state(page), { checked: false, enabled: false });
-    await act.chooseMaterial(1); // chosen again: nothing changes
-    assert.deepEqual(await state(page), { checked: false, enabled: false });
-    await act.click('#CBCO'); // a press on the disabled box does nothing
-    assert.deepEqual(await state(page), { checked: false, enabled: false });
-
-    await act.chooseMaterial(2); // 2 mm plastic: enabled again, still unchecked
-    assert.deepEqual(await state(page), { checked: false, enabled: true });
-    await act.click('#CBCO input');
-    await act.chooseMaterial(4); // metal keeps the check
-    assert.deepEqual(await state(page), { checked: true, enabled: true });
-    // A press on an item's caption chooses it, as on its button.
     await act.click('#RGMaterial label:nth-of-type(2)');
     assert.equal(await page.locator(item(1)).isChecked(), true);
     assert.deepEqual(await state(page), { checked: false, enabled: false });
-    await context.close();
-});
-
-test('the arrow keys move the material and the rule follows', async () => {
-    const { page, context } = await session.open();
-    const act = user(page);
-    await act.click('#CBCO input');
-    await act.click(item(0));
-    const steps = [
-        ['ArrowDown', 1, { checked: false, enabled: false }],
-        ['ArrowDown', 2, { checked: false, enabled: true }],
-        ['ArrowUp', 1, { checked: false, enabled: false }],
-        ['ArrowRight', 2, { checked: false, enabled: true }],
-        ['ArrowDown', 3, { checked: false, enabled: true }],
-        ['ArrowDown', 4, { checked: false, enabled: true }],
-        ['ArrowDown', 0, { checked: false, enabled: true }], // round to the first
-        ['ArrowUp', 4, { checked: false, enabled: true }],
-        ['ArrowLeft', 3, { checked: false, enabled: true }],
-    ];
-    for (const [key, chosen, expected] of steps) {
-        await page.keyboard.press(key);
-        assert.equal(await page.locator(item(chosen)).isChecked(), true, `${key} → ${chosen}`);
-        assert.equal(await page.evaluate(() => document.activeElement.value), String(chosen));
-        assert.deepEqual(await state(page), expected, `${key} → ${chosen}`);
-    }
     await context.close();
 });
 

@@ -4,21 +4,16 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { applies, rows, yes } from './cases.mjs';
 import { desktop, startSession, user } from './harness.mjs';
 
 let session;
 before(async () => { session = await startSession(); });
 after(async () => { await session?.close(); });
 
-// Width, height, material, reflective, and the price with a comma.
-const table = [
-    ['300', '200', 0, false, '8800'], ['300', '200', 1, false, '9800'],
-    ['100', '100', 0, false, '2300'], ['50', '50', 0, false, '1325'],
-    ['50', '50', 2, true, '1825'], ['55', '50', 1, false, '1577,5'],
-    ['50', '55', 1, false, '1577,5'], ['60', '65', 1, false, '1747'],
-    ['75', '60', 1, false, '1865'], ['51', '53', 3, false, '1810,9'],
-    ['123', '77', 0, true, '3178,33'], ['600', '600', 4, true, '145000'],
-];
+// The price table of the window's cases: the keys typed into each size field, the material, the
+// reflective box, and the price with a comma.
+const table = rows('price');
 // Banners whose grommet count hangs on the rounding of an exact or a nearly exact half.
 const grommets = [105, 115, 125, 135, 155, 165, 175, 185, 235, 605, 1185, 1195].map((sum) => {
     const width = Math.min(600, sum - 50);
@@ -26,20 +21,30 @@ const grommets = [105, 115, 125, 135, 155, 165, 175, 185, 235, 605, 1185, 1195].
 });
 
 for (const [locale, separator] of [['ru-RU', ','], ['en-US', '.']]) {
-    test(`the price table in ${locale}, with "${separator}" before the fraction`, async () => {
+    test(`the price table in ${locale}, with "${separator}" before the fraction`, async (t) => {
         const { page, context } = await session.open({ locale });
         const act = user(page);
-        const orders = [...table, ...grommets].map(([width, height, material, reflective]) =>
-            ({ width, height, material, reflective, separator }));
-        const expected = desktop(orders);
-        for (const [i, order] of orders.entries()) {
+        const size = async () => ({ width: await page.locator('#EditWidth').inputValue(),
+                                    height: await page.locator('#EditHeight').inputValue() });
+        for (const row of table) {
+            const [width, height, material, reflective, price] = row.fields;
+            await t.test(`${row.where}: ${width} × ${height}, material ${material}` +
+                         `${reflective === 'yes' ? ', reflective' : ''}`, applies(row), async () => {
+                const order = { width, height, material: Number(material),
+                                reflective: yes(reflective, row) };
+                await act.price(order);
+                const [expected] = desktop([{ ...order, ...await size(), separator }]);
+                const shownPrice = await page.locator('#EditPrice').inputValue();
+                assert.equal(shownPrice, price.replace(',', separator));
+                assert.equal(shownPrice, expected.price, 'the desktop shows otherwise');
+            });
+        }
+        for (const order of grommets.map(([width, height, material, reflective]) =>
+            ({ width, height, material, reflective, separator }))) {
             await act.price(order);
-            const price = await page.locator('#EditPrice').inputValue();
-            const what = `${order.width} × ${order.height}, material ${order.material}` +
-                         `${order.reflective ? ', reflective' : ''}`;
-            assert.equal(price, expected[i].price, `${what}: the desktop shows ${expected[i].price}`);
-            if (i < table.length)
-                assert.equal(price, table[i][4].replace(',', separator), what);
+            const [expected] = desktop([order]);
+            assert.equal(await page.locator('#EditPrice').inputValue(), expected.price,
+                         `${order.width} × ${order.height}: the desktop shows ${expected.price}`);
         }
         await context.close();
     });

@@ -2,55 +2,60 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { asTextarea, desktop, kinds, materials, shown, startSession, user } from './harness.mjs';
+import { applies, rows } from './cases.mjs';
+import { asTextarea, desktop, kinds, shown, startSession, user } from './harness.mjs';
 
 let session;
 before(async () => { session = await startSession(); });
 after(async () => { await session?.close(); });
 
-test('the page opens with the starting order', async () => {
+// A control's starting property as the page shows it, in the words of the window's cases.
+async function startingValue(page, name, property) {
+    const control = page.locator(`#${name}`);
+    // The check box's box is the input inside its element.
+    const input = name === 'CBCO' ? page.locator('#CBCO input') : control;
+    const yesNo = (b) => (b ? 'yes' : 'no');
+    switch (property) {
+    case 'text': return control.inputValue();
+    case 'maxlength': return control.getAttribute('maxlength');
+    case 'readonly': return yesNo((await control.getAttribute('readonly')) !== null);
+    case 'wraps': return yesNo(await control.evaluate((m) =>
+        m.tagName === 'TEXTAREA' && getComputedStyle(m).whiteSpace === 'pre-wrap'));
+    case 'scrollbars': return yesNo(await control.evaluate((m) =>
+        getComputedStyle(m).overflowY !== 'hidden'));
+    case 'itemindex': return page.evaluate(() =>
+        String([...document.querySelectorAll('#RGMaterial input')].findIndex((i) => i.checked)));
+    case 'checked': return yesNo(await input.isChecked());
+    case 'enabled': return yesNo(await input.isEnabled());
+    default: throw new Error(`no property ${property} of #${name} on the page`);
+    }
+}
+
+test('the page opens with the starting order', async (t) => {
     const { page, context } = await session.open();
     const field = (id) => page.locator(`#${id}`);
-    assert.equal(await page.title(), 'Калькулятор щитов');
-    assert.equal(await field('EditWidth').inputValue(), '300');
-    assert.equal(await field('EditHeight').inputValue(), '200');
-    for (const id of ['EditWidth', 'EditHeight']) {
-        assert.equal(await field(id).getAttribute('maxlength'), '4', id);
-        assert.equal(await field(id).getAttribute('readonly'), null, id);
+    assert.equal(await page.title(), rows('form')[0].fields[0]);
+    for (const row of rows('start')) {
+        const [name, property, value] = row.fields;
+        await t.test(`${row.where}: ${name} ${property} ${value}`, applies(row), async () => {
+            assert.equal(await startingValue(page, name, property), value);
+        });
     }
-    assert.equal(await field('EditPrice').inputValue(), '');
-    assert.notEqual(await field('EditPrice').getAttribute('readonly'), null);
-    assert.equal(await field('Memo').inputValue(), '');
-    assert.notEqual(await field('Memo').getAttribute('readonly'), null);
-    assert.deepEqual(await field('Memo').evaluate((m) => {
-        const style = getComputedStyle(m);
-        return [m.tagName, style.overflowY, style.whiteSpace];
-    }), ['TEXTAREA', 'hidden', 'pre-wrap']);
 
     const items = page.locator('#RGMaterial input[type=radio]');
-    assert.equal(await items.count(), 5);
-    for (let i = 0; i < 5; ++i) {
-        const item = page.locator('#RGMaterial label').nth(i);
-        assert.equal((await item.textContent()).trim(), materials[i]);
+    assert.equal(await items.count(), rows('item').length);
+    for (const { fields: [index, caption], where } of rows('item')) {
+        const i = Number(index);
+        assert.equal((await page.locator('#RGMaterial label').nth(i).textContent()).trim(), caption,
+                     where);
         assert.equal(await items.nth(i).getAttribute('name'), 'RGMaterial');
         assert.equal(await items.nth(i).getAttribute('value'), String(i));
-        assert.equal(await items.nth(i).isChecked(), i === 0, `material ${i}`);
     }
-    assert.equal((await field('CBCO').textContent()).trim(), 'Светоотражающий');
-    assert.equal(await page.locator('#CBCO input').isChecked(), false);
-    assert.equal(await page.locator('#CBCO input').isEnabled(), true);
-    assert.equal((await field('ButtonOK').textContent()).trim(), 'Рассчитать');
-    assert.equal(await field('ButtonOK').isEnabled(), true);
-    for (const [i, id] of kinds.entries()) {
-        assert.equal(await field(id).isChecked(), i === 0, id);
+    for (const id of kinds) {
         assert.equal(await field(id).getAttribute('name'), 'GroupBox1', id);
         assert.equal((await field(id).evaluate((r) => r.labels.length)), 0,
                      `${id} has a caption of its own`);
     }
-    for (const [id, caption] of [['Label1', 'Схема движения'], ['Label2', 'Паспорт стройки'],
-                                 ['Label3', 'Информационный щит'],
-                                 ['Label4', 'Металлические каркасы']])
-        assert.equal((await field(id).textContent()).trim(), caption, id);
     assert.equal((await field('GroupBox1').evaluate((g) => g.querySelector('legend'))), null);
     assert.equal(await page.locator('dialog[open]').count(), 0);
     await context.close();

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "Cases.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,14 +17,59 @@ namespace {
 const std::vector<std::pair<const char*, Qt::Key>> kClosers = {{"Esc", Qt::Key_Escape},
                                                                {"Enter", Qt::Key_Return}};
 
+// The box's text for a complaint row: a new line after each line, as each ends with CR.
+QString BoxText(const cases::Row& row) {
+    QString text;
+    for (std::size_t i = 2; i < row.fields.size(); ++i)
+        text += Qt16(row.Text(i)) + u'\n';
+    return text;
+}
+
+// Each complaint case: the sizes typed into the emptied fields, Calculate pressed with the mouse,
+// the box's lines, and the old result kept while the box is open and emptied once it is closed.
+class Complaint : public WindowTest, public ::testing::WithParamInterface<cases::Row> {};
+
+TEST_P(Complaint, IsShownLineByLineAndEmptiesTheResult) {
+    const cases::Row& row = GetParam();
+    if (!row.AppliesTo("qt"))
+        GTEST_SKIP() << row.Where() << " is not for this backend";
+    QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton);
+    const QString price = Find<QLineEdit>("EditPrice")->text();
+    ASSERT_FALSE(price.isEmpty());
+    for (const char* name : {"EditWidth", "EditHeight"}) {
+        QLineEdit* field = Find<QLineEdit>(name);
+        field->clear();
+        field->setFocus();
+        TypeKeys(field, row[name == std::string("EditWidth") ? 0 : 1]);
+    }
+    WithModalBox([&] { QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton); },
+                 [&](QWidget* box) {
+                     EXPECT_EQ(box->findChild<QLabel*>()->text(), BoxText(row));
+                     EXPECT_EQ(Find<QLineEdit>("EditPrice")->text(), price);
+                     QTest::keyClick(box, Qt::Key_Escape);
+                 });
+    EXPECT_TRUE(Find<QLineEdit>("EditPrice")->text().isEmpty());
+    EXPECT_TRUE(Find<QPlainTextEdit>("Memo")->toPlainText().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Complaint, ::testing::ValuesIn(cases::Of("complaint")),
+                         [](const auto& info) { return info.param.Id(); });
+
+// The box itself, for the first complaint case, closed with each key that closes it.
 TEST_F(WindowTest, AComplaintIsShownThenThePriceAndDescriptionAreEmptied) {
+    const cases::Row complaint = cases::Of("complaint").at(0);
     for (const auto& [how, key] : kClosers) {
         SCOPED_TRACE(how);
-        QLineEdit* width = Find<QLineEdit>("EditWidth");
-        width->setText("300");
+        Find<QLineEdit>("EditWidth")->setText("300");
+        Find<QLineEdit>("EditHeight")->setText("200");
         QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton);
         ASSERT_EQ(Find<QLineEdit>("EditPrice")->text(), "8800");
-        width->clear();
+        for (const char* name : {"EditWidth", "EditHeight"}) {
+            QLineEdit* field = Find<QLineEdit>(name);
+            field->clear();
+            field->setFocus();
+            TypeKeys(field, complaint[name == std::string("EditWidth") ? 0 : 1]);
+        }
 
         WithModalBox(
             [&] { QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton); },
@@ -32,7 +79,7 @@ TEST_F(WindowTest, AComplaintIsShownThenThePriceAndDescriptionAreEmptied) {
                 EXPECT_TRUE(box->isModal());
                 const auto labels = box->findChildren<QLabel*>();
                 ASSERT_EQ(labels.size(), 1);
-                EXPECT_EQ(labels[0]->text(), QStringLiteral("Ширина щита менее 50 см\n"));
+                EXPECT_EQ(labels[0]->text(), BoxText(complaint));
                 EXPECT_EQ(labels[0]->textFormat(), Qt::PlainText);
                 EXPECT_TRUE(labels[0]->pixmap().isNull()); // no icon
                 const auto buttons = box->findChildren<QPushButton*>();
@@ -52,19 +99,7 @@ TEST_F(WindowTest, AComplaintIsShownThenThePriceAndDescriptionAreEmptied) {
     }
 }
 
-TEST_F(WindowTest, EveryComplaintLineStartsANewLineAndNothingIsReadAsMarkup) {
-    QLineEdit* width = Find<QLineEdit>("EditWidth");
-    QLineEdit* height = Find<QLineEdit>("EditHeight");
-    width->setText("30");
-    height->setText("700");
-    QString shown;
-    WithModalBox([&] { QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton); },
-                 [&](QWidget* box) {
-                     shown = box->findChild<QLabel*>()->text();
-                     QTest::keyClick(box, Qt::Key_Escape);
-                 });
-    EXPECT_EQ(shown, QStringLiteral("Ширина щита менее 50 см\nВысота щита более 600 см\n"));
-
+TEST_F(WindowTest, NothingInAComplaintIsReadAsMarkup) {
     WithModalBox([] { ShowMessage(u"<b>a</b>\rb &amp; c"); },
                  [&](QWidget* box) {
                      QLabel* label = box->findChild<QLabel*>();

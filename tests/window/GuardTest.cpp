@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "Cases.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -13,108 +15,42 @@
 
 namespace {
 
-struct TypingCase {
-    const char* start; // the field's text before
-    int cursor;        // where the keys go; -1 for the end
-    const char* keys;  // typed; '\b' is Backspace, '\x7f' is Delete
-    const char* after; // the field's text after
-};
+// Each guard case of the window's cases, on the width and on the height: the text before, the
+// caret put where the case says, then the keys typed, the clipboard pasted or the text set.
+class Guard : public WindowTest, public ::testing::WithParamInterface<cases::Row> {};
 
-// What the field holds after each edit: only texts that read as a non-zero number survive.
-const std::vector<TypingCase> kTyping = {
-    {"", 0, "0", ""},        {"", 0, "-", ""},        {"", 0, " ", ""},
-    {"", 0, "$", ""},        {"", 0, "a", ""},        {"", 0, "x", ""},
-    {"", 0, "7", "7"},       {"", 0, "1234", "1234"}, {"", 0, "12345", "1234"},
-    {"300", -1, "a", ""},    {"300", -1, " ", ""},    {"300", -1, "ж", ""},
-    {"3", -1, "\b", ""},     {"100", 0, "\x7f", ""},  {"300", -1, "\b", "30"},
-    {"300", 0, "0", "0300"}, {"300", 0, "-", "-300"}, {"12", 0, "$", "$12"},
-    {"300", 0, " ", " 300"}, {"12", 0, "x", "x12"},   {"300", 0, "+", "+300"},
-    {"", 0, "9\b", ""},      {"", 0, "10\b", "1"},    {"60", 1, "0", "600"},
-};
-
-void Type(QLineEdit* field, const TypingCase& c) {
-    field->setText(QString::fromUtf8(c.start));
-    field->setCursorPosition(c.cursor < 0 ? field->text().size() : c.cursor);
-    for (QChar ch : QString::fromUtf8(c.keys)) {
-        if (ch == u'\b')
-            QTest::keyClick(field, Qt::Key_Backspace);
-        else if (ch == u'\x7f')
-            QTest::keyClick(field, Qt::Key_Delete);
-        else if (ch.unicode() < 0x80)
-            QTest::keyClicks(field, QString(ch));
-        else // QTest maps only ASCII to keys; a Cyrillic letter arrives as text
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-TEST_F(WindowTest, DimensionFieldsKeepOnlyNonZeroNumbers) {
+TEST_P(Guard, TheFieldKeepsOnlyANonZeroNumber) {
+    const cases::Row& row = GetParam();
+    if (!row.AppliesTo("qt"))
+        GTEST_SKIP() << row.Where() << " is not for this backend";
+    const std::string& how = row[0];
     for (const char* name : {"EditWidth", "EditHeight"}) {
+        SCOPED_TRACE(name);
         QLineEdit* field = Find<QLineEdit>(name);
         QLineEdit* other =
             Find<QLineEdit>(std::string(name) == "EditWidth" ? "EditHeight" : "EditWidth");
         const QString otherText = other->text();
-        for (const auto& c : kTyping) {
-            Type(field, c);
-            EXPECT_EQ(field->text(), QString::fromUtf8(c.after))
-                << name << ": \"" << c.start << "\" + \"" << c.keys << "\"";
+        field->setFocus();
+        field->setText(Qt16(row.Text(1)));
+        ASSERT_EQ(field->text(), Qt16(row.Text(1))) << "the text before did not stay";
+        field->setCursorPosition(row[2] == "end" ? field->text().size() : row.Int(2));
+        if (how == "typed") {
+            TypeKeys(field, row[3]);
+        } else if (how == "pasted") {
+            QGuiApplication::clipboard()->setText(Qt16(row.Text(3)));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == "set") {
+            field->setText(Qt16(row.Text(3)));
+        } else {
+            FAIL() << row.Where() << ": no way " << how;
         }
+        EXPECT_EQ(field->text(), Qt16(row.Text(4)));
         EXPECT_EQ(other->text(), otherText) << "each guard looks only at its own field";
     }
 }
 
-TEST_F(WindowTest, APasteIsJudgedAsAWhole) {
-    const std::vector<std::pair<QString, QString>> pastes = {
-        {"1x", ""},         {" 300", " 300"}, {"60см", ""},     {"$3C", "$3C"},
-        {"123456", "1234"}, {"-0", ""},       {"0x1F", "0x1F"},
-    };
-    QLineEdit* field = Find<QLineEdit>("EditWidth");
-    for (const auto& [text, after] : pastes) {
-        field->clear();
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(field->text(), after) << text.toStdString();
-    }
-}
-
-QRadioButton* MaterialItem(QGroupBox* group, int index) {
-    return group->findChildren<QRadioButton*>().at(index);
-}
-
-TEST_F(WindowTest, ABannerHasNoReflectiveFace) {
-    auto* group = Find<QGroupBox>("RGMaterial");
-    auto* reflective = Find<QCheckBox>("CBCO");
-    QTest::mouseClick(reflective, Qt::LeftButton);
-    ASSERT_TRUE(reflective->isChecked());
-
-    QTest::mouseClick(MaterialItem(group, 1), Qt::LeftButton); // banner
-    EXPECT_FALSE(reflective->isChecked());
-    EXPECT_FALSE(reflective->isEnabled());
-    QTest::mouseClick(MaterialItem(group, 1), Qt::LeftButton); // chosen again: nothing changes
-    EXPECT_FALSE(reflective->isEnabled());
-
-    QTest::mouseClick(MaterialItem(group, 2), Qt::LeftButton); // 2 mm plastic
-    EXPECT_TRUE(reflective->isEnabled());
-    EXPECT_FALSE(reflective->isChecked());
-
-    QTest::mouseClick(reflective, Qt::LeftButton);
-    QTest::mouseClick(MaterialItem(group, 4), Qt::LeftButton); // metal keeps the check
-    EXPECT_TRUE(reflective->isEnabled());
-    EXPECT_TRUE(reflective->isChecked());
-}
-
-TEST_F(WindowTest, TheMaterialRuleFollowsTheKeyboard) {
-    auto* group = Find<QGroupBox>("RGMaterial");
-    auto* reflective = Find<QCheckBox>("CBCO");
-    MaterialItem(group, 0)->setFocus();
-    QTest::keyClick(MaterialItem(group, 0), Qt::Key_Down);
-    ASSERT_TRUE(MaterialItem(group, 1)->isChecked());
-    EXPECT_FALSE(reflective->isEnabled());
-    QTest::keyClick(MaterialItem(group, 1), Qt::Key_Down);
-    ASSERT_TRUE(MaterialItem(group, 2)->isChecked());
-    EXPECT_TRUE(reflective->isEnabled());
-    QTest::keyClick(MaterialItem(group, 2), Qt::Key_Up);
-    EXPECT_FALSE(reflective->isEnabled());
-}
+INSTANTIATE_TEST_SUITE_P(Rows, Guard, ::testing::ValuesIn(cases::Of("guard")),
+                         [](const auto& info) { return info.param.Id() + "_" + info.param[0]; });
 
 TEST_F(WindowTest, SettingChecksFromCodeRaisesNoEvent) {
     // The window itself unchecks CBCO and chooses materials without re-entering its handlers.

@@ -1,11 +1,16 @@
 #include "WindowFixture.h"
 
+#include "Cases.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,19 +39,31 @@ protected:
         return QApplication::focusWidget();
     }
 
-    // The stops of the Tab cycle from EditWidth round to EditWidth, with the given material and
-    // kind chosen.
+    // The stops of the Tab cycle from its first round to its first, with the given material and
+    // kind chosen: a radio set's stop is its checked button.
     std::vector<QWidget*> Cycle(int material, int kind) const {
-        return {Find<QWidget>("EditWidth"), Find<QWidget>("EditHeight"),
-                materials_[material],       Find<QWidget>("CBCO"),
-                Find<QWidget>("EditPrice"), Find<QWidget>("ButtonOK"),
-                Find<QWidget>("Memo"),      kinds_[kind],
-                Find<QWidget>("EditWidth")};
+        std::vector<QWidget*> stops;
+        for (const cases::Row& row : cases::Of("tab"))
+            if (row[0] == "Form1")
+                stops.push_back(row[1] == "RGMaterial"  ? materials_[material]
+                                : row[1] == "GroupBox1" ? kinds_[kind]
+                                                        : Find<QWidget>(row[1].c_str()));
+        stops.push_back(stops.front());
+        return stops;
+    }
+
+    // The kind buttons in their tab order, by their index in kinds_.
+    std::vector<int> KindsInTabOrder() const {
+        std::vector<int> order;
+        for (const cases::Row& row : cases::Of("tab"))
+            if (row[0] == "GroupBox1")
+                order.push_back(row[1].back() - '1');
+        return order;
     }
 
     void ExpectCycle(int material, int kind) {
         const std::vector<QWidget*> stops = Cycle(material, kind);
-        Find<QWidget>("EditWidth")->setFocus(Qt::OtherFocusReason);
+        stops.front()->setFocus(Qt::OtherFocusReason);
         for (std::size_t i = 1; i < stops.size(); ++i)
             EXPECT_EQ(Name(Press(Qt::Key_Tab)), Name(stops[i])) << "Tab " << i;
         for (std::size_t i = stops.size() - 1; i-- > 0;)
@@ -115,13 +132,18 @@ TEST_F(KeyboardTest, TheArrowsChooseInTabOrder) {
     form_->RadioButton1->OnClick = [&](TObject*) { ++clicks[0]; };
     form_->RadioButton2->OnClick = [&](TObject*) { ++clicks[1]; };
     form_->RadioButton3->OnClick = [&](TObject*) { ++clicks[2]; };
+    const std::vector<int> order = KindsInTabOrder();
+    ASSERT_EQ(order.size(), 3u);
     const std::vector<std::pair<Qt::Key, int>> walk = {
-        {Qt::Key_Down, 2}, {Qt::Key_Down, 1}, {Qt::Key_Right, 0}, {Qt::Key_Left, 1},
-        {Qt::Key_Up, 2},   {Qt::Key_Up, 0},   {Qt::Key_Right, 2},
+        {Qt::Key_Down, 1}, {Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Left, -1},
+        {Qt::Key_Up, -1},  {Qt::Key_Up, -1},  {Qt::Key_Right, 1},
     };
+    int at = static_cast<int>(std::find(order.begin(), order.end(), 0) - order.begin());
     kinds_[0]->setFocus(Qt::OtherFocusReason);
     for (std::size_t i = 0; i < walk.size(); ++i) {
-        const auto [key, kind] = walk[i];
+        const auto [key, step] = walk[i];
+        at = (at + step + 3) % 3;
+        const int kind = order[at];
         SCOPED_TRACE("key " + std::to_string(i));
         const int before = clicks[kind];
         EXPECT_EQ(Name(Press(key)), Name(kinds_[kind]));
@@ -132,33 +154,56 @@ TEST_F(KeyboardTest, TheArrowsChooseInTabOrder) {
     EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], static_cast<int>(walk.size()));
 }
 
-// Choosing the banner with the arrows runs the material rule: the reflective box is cleared and
-// disabled, and so drops out of the Tab cycle until another material is chosen.
-TEST_F(KeyboardTest, TheArrowsRunTheMaterialRule) {
+// The material rule, one walk of the window's cases at a time: presses on the reflective box and
+// on the material items with the mouse, and the arrows on the focused item.
+class MaterialWalk : public KeyboardTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MaterialWalk, TheReflectiveBoxFollowsTheMaterial) {
     auto* reflective = Find<QCheckBox>("CBCO");
-    QTest::mouseClick(reflective, Qt::LeftButton);
-    ASSERT_TRUE(reflective->isChecked());
-    struct Step {
-        Qt::Key key;
-        int material;
-        bool enabled, checked;
-    };
-    const std::vector<Step> steps = {
-        {Qt::Key_Up, 4, true, true},     {Qt::Key_Down, 0, true, true},
-        {Qt::Key_Down, 1, false, false}, {Qt::Key_Down, 2, true, false},
-        {Qt::Key_Up, 1, false, false},
-    };
-    materials_[0]->setFocus(Qt::OtherFocusReason);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Step& s = steps[i];
-        SCOPED_TRACE("key " + std::to_string(i));
-        EXPECT_EQ(Name(Press(s.key)), Name(materials_[s.material]));
-        EXPECT_EQ(form_->RGMaterial->ItemIndex(), s.material);
-        EXPECT_EQ(reflective->isEnabled(), s.enabled);
-        EXPECT_EQ(reflective->isChecked(), s.checked);
+    const std::map<std::string, Qt::Key> arrows = {{"Up", Qt::Key_Up},
+                                                   {"Down", Qt::Key_Down},
+                                                   {"Left", Qt::Key_Left},
+                                                   {"Right", Qt::Key_Right}};
+    bool focused = false;
+    for (const cases::Row& row : cases::Of("material")) {
+        if (row[0] != GetParam())
+            continue;
+        if (!row.AppliesTo("qt")) {
+            std::printf("%s is not for this backend\n", row.Where().c_str());
+            continue;
+        }
+        SCOPED_TRACE(row.Where() + " " + row[1]);
+        const std::string& action = row[1];
+        if (action == "CBCO") {
+            QTest::mouseClick(reflective, Qt::LeftButton);
+        } else if (arrows.count(action)) {
+            if (!focused) // the walk's first key goes to the chosen material
+                materials_[form_->RGMaterial->ItemIndex()]->setFocus(Qt::OtherFocusReason);
+            focused = true;
+            EXPECT_EQ(Name(Press(arrows.at(action))), Name(materials_[row.Int(2)]));
+        } else {
+            QTest::mouseClick(materials_[std::stoi(action)], Qt::LeftButton);
+        }
+        for (int i = 0; i < materials_.size(); ++i)
+            EXPECT_EQ(materials_[i]->isChecked(), i == row.Int(2)) << "material " << i;
+        EXPECT_EQ(form_->RGMaterial->ItemIndex(), row.Int(2));
+        EXPECT_EQ(reflective->isEnabled(), row.Yes(3));
+        EXPECT_EQ(reflective->isChecked(), row.Yes(4));
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, MaterialWalk, ::testing::Values("mouse", "keys"),
+                         [](const auto& info) { return info.param; });
+
+// The disabled reflective box drops out of the Tab cycle until another material is chosen.
+TEST_F(KeyboardTest, ADisabledReflectiveBoxIsNoStop) {
+    materials_[0]->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(Press(Qt::Key_Down), materials_[1]);
+    ASSERT_FALSE(Find<QCheckBox>("CBCO")->isEnabled());
     EXPECT_EQ(Name(Press(Qt::Key_Tab)), "EditPrice");
     EXPECT_EQ(Name(Press(Qt::Key_Tab, Qt::ShiftModifier)), Name(materials_[1]));
+    ASSERT_EQ(Press(Qt::Key_Down), materials_[2]);
+    EXPECT_EQ(Name(Press(Qt::Key_Tab)), "CBCO");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "Cases.h"
 #include "ShopAddress.h"
 
 #include <QDesktopServices>
@@ -28,14 +29,19 @@ public slots:
     void open(const QUrl& url) { opened << url.toString(); }
 };
 
-const std::vector<std::pair<const char*, const char*>> kLinks = {{"Label1", "/?ua=25"},
-                                                                 {"Label2", "/?ua=1131"},
-                                                                 {"Label3", "/?ua=1130"},
-                                                                 {"Label4", "/prices/Ramvik.exe"}};
+// The link labels by name, each with the path its press opens after the shop's address.
+std::vector<std::pair<const char*, QString>> Links() {
+    static const std::vector<cases::Row> rows = cases::Of("link");
+    std::vector<std::pair<const char*, QString>> links;
+    for (const cases::Row& row : rows)
+        if (row.AppliesTo("qt"))
+            links.emplace_back(row[0].c_str(), Qt16(row.Text(1)));
+    return links;
+}
 
 TEST_F(WindowTest, EveryButtonOnALinkOpensExactlyItsAddress) {
     UrlCatcher catcher;
-    for (const auto& [name, path] : kLinks)
+    for (const auto& [name, path] : Links())
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             catcher.opened.clear();
             QTest::mousePress(Find<QLabel>(name), button, Qt::ShiftModifier, QPoint(3, 3));
@@ -63,13 +69,13 @@ bool LooksLikeALink(QLabel* label) {
 
 TEST_F(WindowTest, OnlyTheLinkUnderTheMouseLooksLikeOne) {
     const QColor windowText = Window()->palette().color(QPalette::WindowText);
-    for (const auto& [name, path] : kLinks) {
+    for (const auto& [name, path] : Links()) {
         EXPECT_FALSE(LooksLikeALink(Find<QLabel>(name)));
         EXPECT_EQ(Find<QLabel>(name)->palette().color(QPalette::WindowText), windowText) << name;
     }
     QTest::mouseMove(Window(), QPoint(300, 160)); // over no link
     QLabel* previous = nullptr;
-    for (const auto& [name, path] : kLinks) {
+    for (const auto& [name, path] : Links()) {
         QLabel* label = Find<QLabel>(name);
         QTest::mouseMove(label, QPoint(4, 4)); // straight from the previous link
         EXPECT_TRUE(LooksLikeALink(label)) << name;

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "Cases.h"
 #include "Native.h"
 
 #include <QApplication>
@@ -52,6 +53,26 @@ void WindowTest::WithModalBox(const std::function<void()>& open,
 
 QString Qt16(std::u16string_view text) {
     return ToQt(text);
+}
+
+void TypeKeys(QWidget* target, std::string_view keys) {
+    for (const cases::Key& key : cases::Keys(keys)) {
+        if (key.name.empty() && key.character < 0x80)
+            QTest::keyClicks(target, QString(QChar(key.character)));
+        else if (key.name.empty()) // QTest maps only ASCII to keys; a Cyrillic letter comes as text
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown,
+                                QString(QChar(key.character)), Qt::NoModifier);
+        else if (key.name == "Backspace")
+            QTest::keyClick(target, Qt::Key_Backspace);
+        else if (key.name == "Delete")
+            QTest::keyClick(target, Qt::Key_Delete);
+        else if (key.name == "Home")
+            QTest::keyClick(target, Qt::Key_Home);
+        else if (key.name == "End")
+            QTest::keyClick(target, Qt::Key_End);
+        else
+            ADD_FAILURE() << "no key named " << key.name;
+    }
 }
 
 int main(int argc, char** argv) {

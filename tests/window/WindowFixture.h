@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 // A fresh calculator window, shown on the test's platform, for each test.
 class WindowTest : public ::testing::Test {
@@ -31,3 +32,7 @@ protected:
 };
 
 QString Qt16(std::u16string_view text);
+
+// Types `keys` (as the window's cases write them: characters, and keys named in braces) into
+// `target`, which has the focus, one key event after another.
+void TypeKeys(QWidget* target, std::string_view keys);

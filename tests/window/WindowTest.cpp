@@ -1,8 +1,10 @@
 #include "WindowFixture.h"
 
 #include "Calculate.h"
+#include "Cases.h"
 #include "Native.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -16,30 +18,25 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
 
-struct Placement {
-    const char* name;
-    QRect rect; // in the parent's client area, layout pixels
-};
-
-// Every control where the window's layout puts it.
-const std::vector<Placement> kLayout = {
-    {"GroupBox1", {8, 8, 150, 65}},  {"RadioButton1", {5, 8, 17, 17}},
-    {"Label1", {26, 8, 85, 13}},     {"RadioButton2", {5, 25, 17, 17}},
-    {"Label2", {26, 25, 86, 13}},    {"RadioButton3", {5, 44, 17, 17}},
-    {"Label3", {26, 44, 113, 13}},   {"RGMaterial", {164, 8, 149, 113}},
-    {"EditWidth", {8, 100, 67, 21}}, {"EditHeight", {93, 100, 65, 21}},
-    {"ButtonOK", {8, 127, 150, 25}}, {"CBCO", {164, 131, 129, 17}},
-    {"EditPrice", {8, 175, 67, 21}}, {"Memo", {8, 202, 305, 87}},
-    {"Label4", {8, 295, 125, 13}},
-};
-
 QRect Scaled(const QRect& r, double scale) {
     auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     return {px(r.x()), px(r.y()), px(r.width()), px(r.height())};
+}
+
+// The caption a control shows of its own, where it has one.
+std::optional<QString> CaptionOf(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(w))
+        return group->title();
+    return std::nullopt;
 }
 
 TEST_F(WindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
@@ -49,81 +46,131 @@ TEST_F(WindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
     if (const char* ratio = std::getenv("EXPECTED_DEVICE_PIXEL_RATIO")) {
         EXPECT_EQ(Window()->devicePixelRatioF(), std::atof(ratio));
     }
-    EXPECT_EQ(Window()->size(), Scaled({0, 0, 318, 311}, scale).size());
-    for (const auto& [name, rect] : kLayout) {
-        QWidget* w = Find<QWidget>(name);
+    const cases::Row form = cases::Of("form").at(0);
+    EXPECT_EQ(Window()->size(), Scaled({0, 0, form.Int(1), form.Int(2)}, scale).size());
+    for (const cases::Row& row : cases::Of("layout")) {
+        const std::string& name = row[0];
+        SCOPED_TRACE(row.Where() + " " + name);
+        QWidget* w = Find<QWidget>(name.c_str());
         ASSERT_TRUE(w);
-        const QRect expected = Scaled(rect, scale);
+        EXPECT_EQ(w->parentWidget()->objectName().toStdString(), row[1]);
+        const QRect expected = Scaled({row.Int(2), row.Int(3), row.Int(4), row.Int(5)}, scale);
         if (qobject_cast<QLabel*>(w)) { // a label may grow to fit its caption, never shrink
-            EXPECT_EQ(w->geometry().topLeft(), expected.topLeft()) << name;
-            EXPECT_EQ(w->height(), expected.height()) << name;
-            EXPECT_GE(w->width(), expected.width()) << name;
-            EXPECT_LE(w->width(), expected.width() + 5) << name;
+            EXPECT_EQ(w->geometry().topLeft(), expected.topLeft());
+            EXPECT_EQ(w->height(), expected.height());
+            EXPECT_GE(w->width(), expected.width());
+            EXPECT_LE(w->width(), expected.width() + 5);
         } else {
-            EXPECT_EQ(w->geometry(), expected) << name;
+            EXPECT_EQ(w->geometry(), expected);
+        }
+        if (const auto caption = CaptionOf(w)) {
+            EXPECT_EQ(*caption, Qt16(row.Text(6)));
         }
     }
     // The caption labels of the edits: above, left-aligned, 3 pixels apart, 13 high.
-    for (const auto& [edit, caption, width] : {std::tuple{"EditWidth", u"Ширина (см)", 62},
-                                               {"EditHeight", u"Высота (см)", 59},
-                                               {"EditPrice", u"Цена", 26}}) {
-        QWidget* field = Find<QWidget>(edit);
+    for (const cases::Row& row : cases::Of("caption")) {
+        const std::string& edit = row[0];
+        SCOPED_TRACE(row.Where() + " " + edit);
+        QWidget* field = Find<QWidget>(edit.c_str());
         bool found = false;
         for (QLabel* l : Window()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            if (l->text() != Qt16(caption))
+            if (l->text() != Qt16(row.Text(1)))
                 continue;
             found = true;
-            EXPECT_EQ(l->x(), field->x()) << edit;
-            EXPECT_EQ(l->y() + l->height() + std::lround(3 * scale), field->y()) << edit;
-            EXPECT_EQ(l->height(), std::lround(13 * scale)) << edit;
-            EXPECT_GE(l->width(), std::lround(width * scale)) << edit;
-            EXPECT_EQ(field->accessibleName(), Qt16(caption)) << edit;
+            EXPECT_EQ(l->x(), field->x());
+            EXPECT_EQ(l->y() + l->height() + std::lround(3 * scale), field->y());
+            EXPECT_EQ(l->height(), std::lround(13 * scale));
+            EXPECT_GE(l->width(), std::lround(row.Int(2) * scale));
+            EXPECT_EQ(field->accessibleName(), Qt16(row.Text(1)));
         }
-        EXPECT_TRUE(found) << edit;
+        EXPECT_TRUE(found);
     }
 }
 
-TEST_F(WindowTest, StartsWithTheDefaultOrder) {
-    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Калькулятор щитов"));
-    EXPECT_EQ(Find<QLineEdit>("EditWidth")->text(), "300");
-    EXPECT_EQ(Find<QLineEdit>("EditHeight")->text(), "200");
-    EXPECT_EQ(Find<QLineEdit>("EditWidth")->maxLength(), 4);
-    EXPECT_EQ(Find<QLineEdit>("EditHeight")->maxLength(), 4);
-    EXPECT_TRUE(Find<QLineEdit>("EditPrice")->text().isEmpty());
-    EXPECT_TRUE(Find<QLineEdit>("EditPrice")->isReadOnly());
-    EXPECT_TRUE(Find<QPlainTextEdit>("Memo")->toPlainText().isEmpty());
-    EXPECT_TRUE(Find<QPlainTextEdit>("Memo")->isReadOnly());
-    EXPECT_EQ(Find<QPlainTextEdit>("Memo")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(Find<QPlainTextEdit>("Memo")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_TRUE(Find<QRadioButton>("RadioButton1")->isChecked());
-    EXPECT_FALSE(Find<QRadioButton>("RadioButton2")->isChecked());
-    EXPECT_FALSE(Find<QRadioButton>("RadioButton3")->isChecked());
-    EXPECT_FALSE(Find<QCheckBox>("CBCO")->isChecked());
-    EXPECT_TRUE(Find<QCheckBox>("CBCO")->isEnabled());
-    EXPECT_EQ(Find<QCheckBox>("CBCO")->text(), QStringLiteral("Светоотражающий"));
-    EXPECT_EQ(Find<QPushButton>("ButtonOK")->text(), QStringLiteral("Рассчитать"));
-    EXPECT_FALSE(Find<QPushButton>("ButtonOK")->isDefault());
-    EXPECT_EQ(Find<QGroupBox>("GroupBox1")->title(), QString());
-
-    const auto items = Find<QGroupBox>("RGMaterial")->findChildren<QRadioButton*>();
-    const QStringList captions = {"Пленка (с ламинацией)", "Банер (с люверсами)", "Пластик 2мм",
-                                  "Пластик 4мм", "Металл 0,8 мм"};
-    ASSERT_EQ(items.size(), captions.size());
-    for (int i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(items[i]->text(), captions[i]);
-        EXPECT_EQ(items[i]->isChecked(), i == 0);
+// One starting property of a control as Qt shows it, in the words of the window's cases.
+std::string StartingValue(QWidget* w, const std::string& property) {
+    const auto* line = qobject_cast<QLineEdit*>(w);
+    const auto* memo = qobject_cast<QPlainTextEdit*>(w);
+    const auto* button = qobject_cast<QAbstractButton*>(w);
+    const auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
+    if (property == "text" && line)
+        return line->text().toStdString();
+    if (property == "text" && memo)
+        return memo->toPlainText().toStdString();
+    if (property == "maxlength" && line)
+        return std::to_string(line->maxLength());
+    if (property == "readonly" && (line || memo))
+        return yes(line ? line->isReadOnly() : memo->isReadOnly());
+    if (property == "wraps" && memo)
+        return yes(memo->lineWrapMode() == QPlainTextEdit::WidgetWidth);
+    if (property == "scrollbars" && memo)
+        return yes(memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+                   memo->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    if (property == "checked" && button)
+        return yes(button->isChecked());
+    if (property == "enabled")
+        return yes(w->isEnabled());
+    if (property == "default" && qobject_cast<QPushButton*>(w))
+        return yes(qobject_cast<QPushButton*>(w)->isDefault());
+    if (property == "itemindex") {
+        const auto items = w->findChildren<QRadioButton*>();
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i]->isChecked())
+                return std::to_string(i);
+        return "-1";
     }
-    for (const auto& [label, caption] : {std::pair{"Label1", "Схема движения"},
-                                         {"Label2", "Паспорт стройки"},
-                                         {"Label3", "Информационный щит"},
-                                         {"Label4", "Металлические каркасы"}})
-        EXPECT_EQ(Find<QLabel>(label)->text(), QString::fromUtf8(caption));
+    ADD_FAILURE() << "no property " << property << " on " << w->objectName().toStdString();
+    return {};
+}
+
+TEST_F(WindowTest, StartsWithTheDefaultOrder) {
+    EXPECT_EQ(Window()->windowTitle(), Qt16(cases::Of("form").at(0).Text(0)));
+    for (const cases::Row& row : cases::Of("start")) {
+        if (!row.AppliesTo("qt"))
+            continue;
+        QWidget* w = Find<QWidget>(row[0].c_str());
+        ASSERT_TRUE(w) << row.Where();
+        EXPECT_EQ(StartingValue(w, row[1]), row[2])
+            << row.Where() << " " << row[0] << " " << row[1];
+    }
+    const auto items = Find<QGroupBox>("RGMaterial")->findChildren<QRadioButton*>();
+    const std::vector<cases::Row> captions = cases::Of("item");
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(captions.size()));
+    for (const cases::Row& row : captions)
+        EXPECT_EQ(items[row.Int(0)]->text(), Qt16(row.Text(1))) << row.Where();
     // Radio buttons have no text of their own; screen readers take the label beside each.
     EXPECT_EQ(Find<QRadioButton>("RadioButton1")->accessibleName(),
               QStringLiteral("Схема движения"));
     EXPECT_EQ(Find<QRadioButton>("RadioButton3")->accessibleName(),
               QStringLiteral("Информационный щит"));
 }
+
+// Each order of the price table, typed into the fields and chosen with the mouse.
+class PriceTable : public WindowTest, public ::testing::WithParamInterface<cases::Row> {};
+
+TEST_P(PriceTable, ShowsThePriceOfTheOrder) {
+    const cases::Row& row = GetParam();
+    if (!row.AppliesTo("qt"))
+        GTEST_SKIP() << row.Where() << " is not for this backend";
+    for (const char* name : {"EditWidth", "EditHeight"}) {
+        QLineEdit* field = Find<QLineEdit>(name);
+        field->clear();
+        field->setFocus();
+        TypeKeys(field, row[name == std::string("EditWidth") ? 0 : 1]);
+    }
+    QTest::mouseClick(Find<QGroupBox>("RGMaterial")->findChildren<QRadioButton*>().at(row.Int(2)),
+                      Qt::LeftButton);
+    auto* reflective = Find<QCheckBox>("CBCO");
+    if (reflective->isChecked() != row.Yes(3))
+        QTest::mouseClick(reflective, Qt::LeftButton);
+    ASSERT_EQ(reflective->isChecked(), row.Yes(3));
+    QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>("EditPrice")->text(),
+              Qt16(row.Text(4)).replace(u',', QChar(DecimalSeparator())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PriceTable, ::testing::ValuesIn(cases::Of("price")),
+                         [](const auto& info) { return info.param.Id(); });
 
 TEST_F(WindowTest, CalculatePricesTheStartingOrder) {
     QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton);

@@ -1,0 +1,161 @@
+#pragma once
+
+// The window's expectations, one case a row, as tests/cases/window.tsv gives them (its header says
+// what each kind's fields are). The file is built into each suite (WindowCases.inc, made by CMake
+// from it), so that a program run under an emulator or on another machine needs no path to it.
+
+#include "WindowCases.inc"
+
+#include <cstddef>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cases {
+
+struct Row {
+    int line = 0; // in window.tsv
+    std::string kind;
+    std::string backends;
+    std::vector<std::string> fields; // after the kind and the backends, unquoted
+
+    // The kind's field `i`; empty past the last.
+    const std::string& operator[](std::size_t i) const {
+        static const std::string kEmpty;
+        return i < fields.size() ? fields[i] : kEmpty;
+    }
+    int Int(std::size_t i) const {
+        const std::string& f = (*this)[i];
+        std::size_t used = 0;
+        const int value = f.empty() ? 0 : std::stoi(f, &used);
+        if (f.empty() || used != f.size())
+            throw std::invalid_argument(Where() + ": \"" + f + "\" is not a number");
+        return value;
+    }
+    bool Yes(std::size_t i) const {
+        const std::string& f = (*this)[i];
+        if (f != "yes" && f != "no")
+            throw std::invalid_argument(Where() + ": \"" + f + "\" is neither yes nor no");
+        return f == "yes";
+    }
+    std::u16string Text(std::size_t i) const;
+    bool AppliesTo(std::string_view backend) const {
+        if (backends == "all")
+            return true;
+        for (std::size_t at = 0; at <= backends.size();) {
+            std::size_t end = backends.find(',', at);
+            if (end == std::string::npos)
+                end = backends.size();
+            if (std::string_view(backends).substr(at, end - at) == backend)
+                return true;
+            at = end + 1;
+        }
+        return false;
+    }
+    // Where the row is, for a failure's message and a test's name.
+    std::string Where() const { return "window.tsv:" + std::to_string(line); }
+    std::string Id() const { return "line" + std::to_string(line); }
+};
+
+// A row in a test's name and messages: where it is, with its fields.
+inline void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.Where() << ":";
+    for (const std::string& field : row.fields)
+        *os << " \"" << field << "\"";
+}
+
+inline std::vector<Row> Parse(std::string_view text) {
+    std::vector<Row> rows;
+    int line = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view content = text.substr(at, end - at);
+        at = end + 1;
+        ++line;
+        if (!content.empty() && content.back() == '\r')
+            content.remove_suffix(1);
+        if (content.empty() || content.front() == '#')
+            continue;
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = content.find('\t', from);
+            std::string_view field = content.substr(from, tab - from);
+            if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+                field = field.substr(1, field.size() - 2);
+            fields.emplace_back(field);
+            if (tab == std::string_view::npos)
+                break;
+            from = tab + 1;
+        }
+        if (fields.size() < 2)
+            throw std::invalid_argument("window.tsv:" + std::to_string(line) + ": no backends");
+        Row row{line, fields[0], fields[1], {fields.begin() + 2, fields.end()}};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Every row of one kind, in the file's order.
+inline std::vector<Row> Of(std::string_view kind) {
+    static const std::vector<Row> all = Parse(kWindowCases);
+    std::vector<Row> rows;
+    for (const Row& row : all)
+        if (row.kind == kind)
+            rows.push_back(row);
+    if (rows.empty())
+        throw std::invalid_argument("window.tsv has no rows of kind " + std::string(kind));
+    return rows;
+}
+
+inline std::u16string U16(std::string_view utf8) {
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t c = length == 1   ? byte
+                     : length == 2 ? byte & 0x1F
+                     : length == 3 ? byte & 0x0F
+                                   : byte & 0x07;
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+inline std::u16string Row::Text(std::size_t i) const {
+    return U16((*this)[i]);
+}
+
+// One key of a row's keys: a character typed, or a key named in braces.
+struct Key {
+    char16_t character = 0; // when not a named key
+    std::string name;       // Backspace, Delete, Home, End
+};
+
+inline std::vector<Key> Keys(std::string_view keys) {
+    std::vector<Key> out;
+    const std::u16string text = U16(keys);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t close = text.find(u'}', i);
+        if (text[i] == u'{' && close != std::u16string::npos) {
+            out.push_back({0, std::string(text.begin() + i + 1, text.begin() + close)});
+            i = close;
+        } else {
+            out.push_back({text[i], {}});
+        }
+    }
+    return out;
+}
+
+} // namespace cases
