@@ -26,7 +26,12 @@ void ShowMessage(std::u16string_view text) {
     label->setWordWrap(true);
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect desktop = screen->geometry();
-    label->setMaximumWidth(desktop.width() / 2);
+    // Set at half the screen's width: a wrapped label of Qt's own sizing would break a text of a
+    // line or two at a quarter or half of that.
+    label->setFixedSize(label->fontMetrics()
+                            .boundingRect(QRect(0, 0, desktop.width() / 2, 1 << 20),
+                                          Qt::AlignLeft | Qt::TextWordWrap, lines)
+                            .size());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
