@@ -141,6 +141,15 @@ void TForm::Show() {
             UpdateRadioTabStop(w->parentWidget());
     for (QPlainTextEdit* memo : Native().widget->findChildren<QPlainTextEdit*>())
         memo->setTabChangesFocus(true);
+    // The form starts on the first stop of its cycle: Qt keeps the cycle as chained but starts it
+    // at the widget created first.
+    if (!Native().widget->focusWidget()) {
+        const auto stop = std::find_if(chain.begin(), chain.end(), [](QWidget* w) {
+            return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled();
+        });
+        if (stop != chain.end())
+            (*stop)->setFocus(Qt::TabFocusReason);
+    }
 
     QWidget* w = Native().widget;
     if (centred_) {
