@@ -17,7 +17,7 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch, serve, siteDir } from '../../tests/web/harness.mjs';
+import { launch, serve, siteDir, siteName } from '../../tests/web/harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const runs = Number(process.argv[2] ?? 20);
@@ -86,7 +86,9 @@ async function weight(browser, url) {
     return rows;
 }
 
-const server = await serve(siteDir, { '/yardstick.html': path.join(here, 'yardstick.html') });
+// The yardstick takes the site's web font by its plain name.
+const server = await serve(siteDir, { '/yardstick.html': path.join(here, 'yardstick.html'),
+                                      '/tahoma.woff2': path.join(siteDir, siteName('tahoma.woff2')) });
 const browser = await launch();
 const pages = { page: server.url, yardstick: server.url + 'yardstick.html' };
 const results = { page: [[], []], yardstick: [[], []] };

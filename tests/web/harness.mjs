@@ -3,8 +3,10 @@
 // network, and the desktop programs' pricing core to compare the page's results with.
 
 import { execFileSync } from 'node:child_process';
-import { readFile, stat } from 'node:fs/promises';
+import { readdirSync } from 'node:fs';
+import { cp, mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -17,6 +19,48 @@ export const siteDir = process.env.SIGNCALC_SITE ?? path.join(root, 'build-web/s
 export const oraclePath =
     process.env.SIGNCALC_ORACLE ?? path.join(root, 'build-web/tests/web/oracle/desktop_oracle');
 export const shopAddress = process.env.SIGNCALC_SHOP_ADDRESS ?? 'https://shop.example.org';
+
+// The name a file of the site has in the built site in `dir`: the build puts a digest of its
+// content into the names of all but the page, its service worker and its manifest
+// ("tahoma.woff2" is "tahoma.0123456789ab.woff2").
+export function siteName(name, dir = siteDir) {
+    const dot = name.lastIndexOf('.');
+    const literal = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    const named = new RegExp(`^${literal(name.slice(0, dot))}\\.[0-9a-f]{12}${literal(name.slice(dot))}$`);
+    const found = readdirSync(dir).filter((f) => f === name || named.test(f));
+    if (found.length !== 1)
+        throw new Error(`${name} is not one file in ${dir}: ${found.join(', ') || 'none'}`);
+    return found[0];
+}
+
+// How the build assembles a site from its files (widgets/web/site/Site.cmake); CTest sets these.
+const cmake = process.env.SIGNCALC_CMAKE ?? 'cmake';
+const siteStage = process.env.SIGNCALC_SITE_STAGE ?? path.join(root, 'build-web/widgets/web/site/stage');
+const siteSettings = process.env.SIGNCALC_SITE_SETTINGS ??
+    path.join(root, 'build-web/widgets/web/site/site-settings.cmake');
+
+// Assembles in `dir` the site of a next build: the build's files as `change(folder)` leaves them,
+// named, listed and compressed as the build does it. Returns the build's name, which its page
+// carries.
+export async function assembleSite(dir, change) {
+    const work = await mkdtemp(path.join(tmpdir(), 'signcalc-stage-'));
+    try {
+        const stage = path.join(work, 'stage');
+        await cp(siteStage, stage, { recursive: true });
+        await change(stage);
+        execFileSync(cmake, [`-DSTAGE=${stage}`, `-DSITE=${dir}`, `-DSERVER=${work}`,
+                             `-DSETTINGS=${siteSettings}`,
+                             '-P', path.join(root, 'widgets/web/site/Site.cmake')]);
+    } finally {
+        await rm(work, { recursive: true, force: true });
+    }
+    return buildOf(await readFile(path.join(dir, 'index.html'), 'utf8'));
+}
+
+// The build a page's text names.
+export function buildOf(html) {
+    return /<meta name="signcalc-build" content="(\w+)">/.exec(html)?.[1] ?? null;
+}
 
 const mimeTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -127,7 +171,7 @@ export async function startSession() {
                                            body: 'caught by the test' });
                 });
             for (const file of refuse)
-                await context.route(server.url + file, (route) => route.fulfill({ status: 404 }));
+                await context.route(server.url + siteName(file), (route) => route.fulfill({ status: 404 }));
             const page = await context.newPage();
             context.on('page', (other) => opened.push(other));
             await beforeLoad?.(context, page);

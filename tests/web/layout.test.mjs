@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { rows } from './cases.mjs';
-import { startSession, user } from './harness.mjs';
+import { siteName, startSession, user } from './harness.mjs';
 
 // Left, top, width, height in the parent control's area, the parent, and the caption.
 const layout = Object.fromEntries(rows('layout').map(({ fields: [name, parent, ...rest] }) =>
@@ -208,7 +208,7 @@ test('a font that fails while the box is open is taken once it is closed', async
     const released = new Promise((resolve) => { release = resolve; });
     const { page, context } = await session.open({
         waitUntil: 'domcontentloaded', // the page's load waits for the font
-        beforeLoad: (context) => context.route(session.url + 'tahoma.woff2', async (route) => {
+        beforeLoad: (context) => context.route(session.url + siteName('tahoma.woff2'), async (route) => {
             await released;
             await route.fulfill({ status: 404 });
         }),

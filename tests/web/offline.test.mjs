@@ -3,10 +3,11 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { appendFile, cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { appendFile, cp, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { asTextarea, desktop, serve, launch, siteDir, shown, until, user } from './harness.mjs';
+import { asTextarea, assembleSite, desktop, serve, launch, siteDir, shown, until,
+         user } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -53,11 +54,12 @@ test('a reload with the network cut still prices a board', async () => {
     await context.close();
 });
 
-// A new build on the server (a changed file, so a new service worker with a new cache name) reaches
-// a visitor whose browser holds the old one: the visit after next shows it, and only its cache
-// is left.
+// A new build on the server (a changed file, so new names and a new service worker with a new
+// cache name) reaches a visitor whose browser holds the old one: the next visit shows it, and only
+// its cache is left.
 test('a new build replaces the cached site', async () => {
     const copy = await mkdtemp(path.join(tmpdir(), 'signcalc-site-'));
+    const next = await mkdtemp(path.join(tmpdir(), 'signcalc-next-'));
     await cp(siteDir, copy, { recursive: true });
     const server = await serve(copy);
     const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'allow' });
@@ -76,16 +78,17 @@ test('a new build replaces the cached site', async () => {
         const [first] = await cacheNames();
         assert.equal(await build(), '');
 
-        // The next build: a rule more in the style, and the worker that a build writes for it.
-        await appendFile(path.join(copy, 'page.css'), '\n:root { --build: "next"; }\n');
-        const worker = await readFile(path.join(copy, 'sw.js'), 'utf8');
-        assert.ok(worker.includes(`"${first}"`), 'the worker does not name its cache');
-        await writeFile(path.join(copy, 'sw.js'), worker.replace(`"${first}"`, `"${first}-next"`));
+        // The next build, a rule more in the style, deployed over the first.
+        const nextBuild = await assembleSite(next, (stage) =>
+            appendFile(path.join(stage, 'page.css'), '\n:root { --build: "next"; }\n'));
+        assert.notEqual(`signcalc-${nextBuild}`, first);
+        await cp(next, copy, { recursive: true });
 
         await visit(() => page.reload());
+        assert.equal(await build(), '"next"');
         await until(async () => {
             const names = await cacheNames();
-            return names.length === 1 && names[0] === `${first}-next`;
+            return names.length === 1 && names[0] === `signcalc-${nextBuild}`;
         }, 'the new build\'s cache alone', 10000);
         await visit(() => page.reload());
         assert.equal(await build(), '"next"');
@@ -95,5 +98,6 @@ test('a new build replaces the cached site', async () => {
         await context.close();
         await server.close();
         await rm(copy, { recursive: true, force: true });
+        await rm(next, { recursive: true, force: true });
     }
 });

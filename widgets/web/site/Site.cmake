@@ -1,0 +1,95 @@
+# Writes the site ${SITE} from the files assembled in ${STAGE}, as a server deploys it: every file
+# that a page or another file refers to carries a digest of its content in its name, so that a
+# server may let browsers keep it for ever; the page (index.html), its service worker (sw.js) and
+# the manifest keep their names and are asked for anew on each visit. ${SETTINGS} holds the
+# build's settings (the tools, the templates, the frame-ancestors of the policy). Beside the
+# site, in ${SERVER}, the nginx server block; in the site, _headers, as static hosts read it.
+cmake_policy(VERSION 3.25)
+include(${SETTINGS})
+file(REMOVE_RECURSE ${SITE})
+file(MAKE_DIRECTORY ${SITE})
+file(COPY ${STAGE}/ DESTINATION ${SITE})
+
+# The files that refer to others, and those that are referred to, leaves first: a file's name
+# changes what refers to it, so the style is named after the font, the script after the module.
+set(referring index.html manifest.webmanifest page.css signcalc.js)
+file(GLOB named RELATIVE ${SITE} ${SITE}/*.png ${SITE}/*.svg ${SITE}/*.woff2 ${SITE}/*.wasm)
+list(SORT named)
+list(APPEND named page.css signcalc.js)
+foreach(f IN LISTS referring)
+    file(READ ${SITE}/${f} text_${f})
+endforeach()
+set(hashed "")
+foreach(f IN LISTS named)
+    if(f IN_LIST referring)
+        file(WRITE ${SITE}/${f} "${text_${f}}")
+    endif()
+    file(SHA256 ${SITE}/${f} digest)
+    string(SUBSTRING ${digest} 0 12 digest)
+    string(REGEX REPLACE "^(.*)(\\.[^.]+)$" "\\1.${digest}\\2" name ${f})
+    file(RENAME ${SITE}/${f} ${SITE}/${name})
+    # Every reference is a quoted name; a file nothing refers to would be left behind by a browser.
+    set(found FALSE)
+    foreach(r IN LISTS referring)
+        string(FIND "${text_${r}}" "\"${f}\"" at)
+        if(at GREATER -1)
+            string(REPLACE "\"${f}\"" "\"${name}\"" text_${r} "${text_${r}}")
+            set(found TRUE)
+        endif()
+    endforeach()
+    if(NOT found)
+        message(FATAL_ERROR "Nothing on the site refers to ${f}")
+    endif()
+    list(APPEND hashed ${name})
+endforeach()
+
+# The build, named by all of its files: the page carries it, and the service worker takes a page
+# only of its own build.
+set(digests "")
+foreach(f IN LISTS hashed)
+    string(APPEND digests "${f}\n")
+endforeach()
+string(APPEND digests "${text_index.html}${text_manifest.webmanifest}")
+string(SHA256 SITE_BUILD "${digests}")
+string(SUBSTRING ${SITE_BUILD} 0 16 SITE_BUILD)
+string(REPLACE "</head>" "<meta name=\"signcalc-build\" content=\"${SITE_BUILD}\">\n</head>"
+       text_index.html "${text_index.html}")
+file(WRITE ${SITE}/index.html "${text_index.html}")
+file(WRITE ${SITE}/manifest.webmanifest "${text_manifest.webmanifest}")
+list(JOIN hashed "\", \"" SITE_FILES)
+set(SITE_FILES "\"${SITE_FILES}\"")
+configure_file(${SW_TEMPLATE} ${SITE}/sw.js @ONLY)
+
+# What the server sends: the page's own policy as a header, with the sites that may frame it,
+# which a policy in the page cannot say; caching for ever for the named files, and asking anew for
+# the others; the module's type, so that the browser compiles it while it downloads.
+if(NOT text_index.html MATCHES "http-equiv=\"Content-Security-Policy\" content=\"([^\"]+)\"")
+    message(FATAL_ERROR "index.html has no Content-Security-Policy")
+endif()
+set(SITE_POLICY "${CMAKE_MATCH_1}; frame-ancestors ${FRAME_ANCESTORS}")
+set(forever "public, max-age=31536000, immutable")
+file(GLOB unnamed RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM unnamed ${hashed})
+list(SORT unnamed)
+set(HEADERS "/*\n  Content-Security-Policy: ${SITE_POLICY}\n  X-Content-Type-Options: nosniff\n")
+string(APPEND HEADERS "  Referrer-Policy: no-referrer\n/\n  Cache-Control: no-cache\n")
+foreach(f IN LISTS unnamed)
+    string(APPEND HEADERS "/${f}\n  Cache-Control: no-cache\n")
+endforeach()
+foreach(f IN LISTS hashed)
+    string(APPEND HEADERS "/${f}\n  Cache-Control: ${forever}\n")
+    if(f MATCHES "\\.wasm$")
+        string(APPEND HEADERS "  Content-Type: application/wasm\n")
+    endif()
+endforeach()
+string(REPLACE "\"" "\\\"" NGINX_POLICY "${SITE_POLICY}")
+configure_file(${NGINX_TEMPLATE} ${SERVER}/nginx.conf @ONLY)
+
+# Each text beside its compressed copies, which a server sends to a browser that takes them.
+file(GLOB texts ${SITE}/*.html ${SITE}/*.css ${SITE}/*.js ${SITE}/*.wasm ${SITE}/*.svg
+     ${SITE}/*.webmanifest ${SITE}/*.txt)
+foreach(f IN LISTS texts)
+    execute_process(COMMAND ${GZIP} -9 -n -k -f ${f} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${BROTLI} -q 11 -k -f ${f} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+file(WRITE ${SITE}/_headers "${HEADERS}")
