@@ -43,6 +43,31 @@ def requests(log, name):
         return re.findall(r"-> xdg_toplevel@\d+\." + name + r"\((.*)\)$", text.read(), re.M)
 
 
+def check_requests(log, expect):
+    """The window asked for its caption and a fixed size: the last title, minimum and maximum
+    size the program set."""
+    titles = requests(log, "set_title")
+    expect(titles[-1:] == [f'"{a11y.TITLE}"'],
+           f"the titles set are {titles}, expected the last to be {a11y.TITLE!r}")
+    size = "%d, %d" % CLIENT_SIZE
+    for bound in ("min", "max"):
+        sizes = requests(log, f"set_{bound}_size")
+        expect(sizes[-1:] == [size],
+               f"the {bound}imum sizes set are {sizes}, expected the last to be {size}")
+
+
+@contextlib.contextmanager
+def native_program(harness, program_path, session_env):
+    """The program started on the compositor of `harness` (the weston or mutter module) without
+    XWayland, its accessibility bridge on and its Wayland traffic logged; yields the compositor,
+    the log's path and the process."""
+    with harness.compositor(xwayland=False) as session, \
+            tempfile.NamedTemporaryFile(prefix="signcalc-wayland-", suffix=".log") as log:
+        env = dict(a11y.PROGRAM_ENV, WAYLAND_DEBUG="client", **session_env)
+        with weston.program(program_path, session, env=env, stderr=log) as process:
+            yield session, log.name, process
+
+
 def check(program_path, what, session_env, failures):
 
     def expect(condition, message):
@@ -50,26 +75,16 @@ def check(program_path, what, session_env, failures):
             failures.append(f"[{what}] {message}")
         return condition
 
-    with weston.compositor(xwayland=False) as session, \
-            tempfile.NamedTemporaryFile(prefix="signcalc-wayland-", suffix=".log") as log:
-        env = dict(a11y.PROGRAM_ENV, WAYLAND_DEBUG="client", **session_env)
-        with weston.program(program_path, session, env=env, stderr=log) as process:
-            role, _, _ = session.wait_for_toplevel(a11y.TITLE, process)
-            expect(role == "xdg_toplevel", f"the window's role is {role}, expected xdg_toplevel")
+    with native_program(weston, program_path, session_env) as (session, log, process):
+        role, _, _ = session.wait_for_toplevel(a11y.TITLE, process)
+        expect(role == "xdg_toplevel", f"the window's role is {role}, expected xdg_toplevel")
 
-            titles = requests(log.name, "set_title")
-            expect(titles[-1:] == [f'"{a11y.TITLE}"'],
-                   f"the titles set are {titles}, expected the last to be {a11y.TITLE!r}")
-            size = "%d, %d" % CLIENT_SIZE
-            for bound in ("min", "max"):
-                sizes = requests(log.name, f"set_{bound}_size")
-                expect(sizes[-1:] == [size],
-                       f"the {bound}imum sizes set are {sizes}, expected the last to be {size}")
+        check_requests(log, expect)
 
-            import pyatspi
+        import pyatspi
 
-            frame = a11y.program_window(pyatspi, process)
-            a11y.price_banner_board(pyatspi, frame, expect)
+        frame = a11y.program_window(pyatspi, process)
+        a11y.price_banner_board(pyatspi, frame, expect)
     return failures
 
 

@@ -118,6 +118,13 @@ def program_window(pyatspi, process):
                     process=process)
 
 
+def wait_for_focus(pyatspi, frame, process):
+    """Waits for a control of the window to have the keyboard focus; returns its accessible."""
+    return wait_for("a control of the window to take the focus",
+                    lambda: next((n for n in walk(frame) if pyatspi.STATE_FOCUSED in states(n)),
+                                 None), process=process)
+
+
 def text_of(node):
     text = node.queryText()
     return text.getText(0, text.characterCount)

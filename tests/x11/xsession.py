@@ -39,6 +39,13 @@ def stop(process):
 @contextlib.contextmanager
 def x_server(screen="1280x1024x24", timeout=15):
     """Yields the display name (":N") of a fresh Xvfb with one screen of the given geometry."""
+    with x_server_process(screen, timeout) as (name, _):
+        yield name
+
+
+@contextlib.contextmanager
+def x_server_process(screen="1280x1024x24", timeout=15):
+    """As x_server, but yields the display name and the Xvfb process, for a test to end it."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
@@ -58,7 +65,7 @@ def x_server(screen="1280x1024x24", timeout=15):
                 raise Failure("Xvfb exited before it was ready: "
                               + server.stderr.read().decode(errors="replace")[-2000:])
             number += chunk
-        yield ":" + number.decode().strip()
+        yield ":" + number.decode().strip(), server
     finally:
         os.close(read_end)
         stop(server)
@@ -86,6 +93,19 @@ def program(path, display, env=None):
     finally:
         stop(process)
         runtime.cleanup()
+
+
+def expect_exit_status(process, what, failures, timeout=20):
+    """The program, its display gone, must end by itself within `timeout` seconds with an exit
+    status: a signal (a crash) is a failure, and so is a program that lives on."""
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        failures.append(f"[{what}] the program was still running {timeout} s later")
+        return
+    if process.returncode < 0:
+        failures.append(f"[{what}] the program was ended by "
+                        f"{signal.Signals(-process.returncode).name}, expected an exit status")
 
 
 def main(run):
