@@ -95,9 +95,9 @@ def program(path, display, env=None):
         runtime.cleanup()
 
 
-def expect_exit_status(process, what, failures, timeout=20):
-    """The program, its display gone, must end by itself within `timeout` seconds with an exit
-    status: a signal (a crash) is a failure, and so is a program that lives on."""
+def expect_exit_status(process, what, failures, status=None, timeout=20):
+    """The program must end by itself within `timeout` seconds with an exit status (`status`,
+    unless that is None): a signal (a crash) is a failure, and so is a program that lives on."""
     try:
         process.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
@@ -106,6 +106,9 @@ def expect_exit_status(process, what, failures, timeout=20):
     if process.returncode < 0:
         failures.append(f"[{what}] the program was ended by "
                         f"{signal.Signals(-process.returncode).name}, expected an exit status")
+    elif status is not None and process.returncode != status:
+        failures.append(f"[{what}] the program ended with status {process.returncode}, "
+                        f"expected {status}")
 
 
 def main(run):
