@@ -17,6 +17,7 @@
 
 #include <tlhelp32.h>
 
+#include "Cases.h"
 #include "ControlId.h"
 #include "ShopAddress.h"
 #include "Unit1.h"
@@ -35,14 +36,18 @@ namespace {
 using namespace std::chrono_literals;
 
 struct Link {
-    const char16_t* name;
-    const char16_t* path; // after the shop's address
+    std::u16string name;
+    std::u16string path; // after the shop's address
 };
 
-const std::vector<Link> kLinks = {{u"Label1", u"/?ua=25"},
-                                  {u"Label2", u"/?ua=1131"},
-                                  {u"Label3", u"/?ua=1130"},
-                                  {u"Label4", u"/prices/Ramvik.exe"}};
+// The link labels of the window's cases.
+const std::vector<Link> kLinks = [] {
+    std::vector<Link> links;
+    for (const cases::Row& row : cases::Of("link"))
+        if (row.AppliesTo("win32"))
+            links.push_back({row.Text(0), row.Text(1)});
+    return links;
+}();
 
 struct Button {
     UINT down, up;

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "Cases.h"
 #include "ControlId.h"
 
 #include <cmath>
@@ -187,6 +188,59 @@ void WindowTest::Press(WORD key, bool shift) {
         events.push_back(KeyEvent(VK_SHIFT, true));
     EXPECT_EQ(SendInput(UINT(events.size()), events.data(), sizeof(INPUT)), events.size())
         << "the keys were not sent";
+}
+
+void WindowTest::Type(std::string_view keys) {
+    std::vector<INPUT> events;
+    for (const cases::Key& key : cases::Keys(keys)) {
+        if (key.name.empty()) {
+            for (const bool up : {false, true}) {
+                INPUT input{};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wScan = key.character;
+                input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+                events.push_back(input);
+            }
+            continue;
+        }
+        const WORD vk = key.name == "Backspace" ? VK_BACK
+                        : key.name == "Delete"  ? VK_DELETE
+                        : key.name == "Home"    ? VK_HOME
+                        : key.name == "End"     ? VK_END
+                                                : 0;
+        EXPECT_NE(vk, 0) << "no key named " << key.name;
+        events.push_back(KeyEvent(vk, false));
+        events.push_back(KeyEvent(vk, true));
+    }
+    EXPECT_EQ(SendInput(UINT(events.size()), events.data(), sizeof(INPUT)), events.size())
+        << "the keys were not sent";
+}
+
+void WindowTest::Paste(std::u16string_view text) {
+    ASSERT_TRUE(OpenClipboard(nullptr)) << "the clipboard is taken";
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    auto* to = static_cast<char16_t*>(GlobalLock(memory));
+    std::copy(text.begin(), text.end(), to);
+    to[text.size()] = u'\0';
+    GlobalUnlock(memory);
+    EXPECT_TRUE(SetClipboardData(CF_UNICODETEXT, memory));
+    CloseClipboard();
+    const std::vector<INPUT> events = {KeyEvent(VK_CONTROL, false), KeyEvent('V', false),
+                                       KeyEvent('V', true), KeyEvent(VK_CONTROL, true)};
+    EXPECT_EQ(SendInput(UINT(events.size()), const_cast<INPUT*>(events.data()), sizeof(INPUT)),
+              events.size())
+        << "the keys were not sent";
+}
+
+::testing::AssertionResult WindowTest::TabTo(HWND hwnd) const {
+    for (int tabs = 0; tabs < 16 && FocusedWindow() != hwnd; ++tabs) {
+        const HWND before = FocusedWindow();
+        Press(VK_TAB);
+        if (!WaitFor([&] { return FocusedWindow() != before; }))
+            return ::testing::AssertionFailure() << "Tab left the focus on " << Describe(before);
+    }
+    return FocusComesTo(hwnd);
 }
 
 HWND WindowTest::WaitForMessageBox(std::chrono::milliseconds timeout) const {

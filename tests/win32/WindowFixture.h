@@ -43,6 +43,14 @@ protected:
     void BringToFront() const;
     static void Press(WORD key, bool shift = false);
 
+    // Types `keys` as the window's cases write them (characters, and keys named in braces) into
+    // the window in front, each character as the Unicode input a keyboard layout would give.
+    static void Type(std::string_view keys);
+    // Puts `text` on the clipboard and presses Ctrl+V.
+    static void Paste(std::u16string_view text);
+    // Tabs round the window until the focus is on `hwnd`, each Tab once the one before is seen.
+    ::testing::AssertionResult TabTo(HWND hwnd) const;
+
     // The message box the program shows now, or null after `timeout`.
     HWND WaitForMessageBox(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // The window that has the keyboard focus in the program.

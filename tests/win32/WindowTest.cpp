@@ -1,36 +1,18 @@
 #include "WindowFixture.h"
 
 #include "Calculate.h"
+#include "Cases.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <thread>
 #include <tuple>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Placement {
-    const char16_t* name;
-    RECT rect; // left, top, right, bottom in the parent's client area, layout pixels
-};
-
-// Every control where the window's layout puts it.
-const std::vector<Placement> kLayout = {
-    {u"GroupBox1", {8, 8, 158, 73}},   {u"RadioButton1", {5, 8, 22, 25}},
-    {u"Label1", {26, 8, 111, 21}},     {u"RadioButton2", {5, 25, 22, 42}},
-    {u"Label2", {26, 25, 112, 38}},    {u"RadioButton3", {5, 44, 22, 61}},
-    {u"Label3", {26, 44, 139, 57}},    {u"RGMaterial", {164, 8, 313, 121}},
-    {u"EditWidth", {8, 100, 75, 121}}, {u"EditHeight", {93, 100, 158, 121}},
-    {u"ButtonOK", {8, 127, 158, 152}}, {u"CBCO", {164, 131, 293, 148}},
-    {u"EditPrice", {8, 175, 75, 196}}, {u"Memo", {8, 202, 313, 289}},
-    {u"Label4", {8, 295, 133, 308}},
-};
-
-const std::vector<std::u16string> kMaterials = {u"Пленка (с ламинацией)", u"Банер (с люверсами)",
-                                                u"Пластик 2мм", u"Пластик 4мм", u"Металл 0,8 мм"};
 
 int Px(int v, double scale) {
     return static_cast<int>(std::lround(v * scale));
@@ -46,14 +28,34 @@ LONG Style(HWND hwnd) {
     return GetWindowLongW(hwnd, GWL_STYLE);
 }
 
+// The lines of a message box's text, whatever ends them.
+std::vector<std::u16string> Lines(const std::u16string& text) {
+    std::vector<std::u16string> lines(1);
+    for (char16_t c : text)
+        if (c == u'\n' || c == u'\r')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    std::erase(lines, std::u16string());
+    return lines;
+}
+
+// The regional decimal separator, as the program reads it: "." unless the setting is one character.
+char16_t Separator() {
+    wchar_t separator[8]{};
+    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+    return length == 2 ? char16_t(separator[0]) : u'.';
+}
+
 TEST_F(WindowTest, IsAFixedDialogOnTopInTheMiddleOfTheScreen) {
-    EXPECT_EQ(Text(Form()), u"Калькулятор щитов");
+    const cases::Row form = cases::Of("form").at(0);
+    EXPECT_EQ(Text(Form()), form.Text(0));
     const double scale = ExpectedScale();
     EXPECT_EQ(scale, 1.0) << "Tahoma's \"0\" is not 13 pixels high here";
     RECT client;
     GetClientRect(Form(), &client);
-    EXPECT_EQ(client.right, Px(318, scale));
-    EXPECT_EQ(client.bottom, Px(311, scale));
+    EXPECT_EQ(client.right, Px(form.Int(1), scale));
+    EXPECT_EQ(client.bottom, Px(form.Int(2), scale));
 
     const LONG style = Style(Form());
     const LONG exStyle = GetWindowLongW(Form(), GWL_EXSTYLE);
@@ -84,41 +86,47 @@ TEST_F(WindowTest, IsAFixedDialogOnTopInTheMiddleOfTheScreen) {
 
 TEST_F(WindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
     const double scale = ExpectedScale();
-    for (const auto& [name, rect] : kLayout) {
+    for (const cases::Row& row : cases::Of("layout")) {
+        const std::u16string name = row.Text(0);
+        SCOPED_TRACE(row.Where() + " " + row[0]);
         const HWND control = Control(name);
-        ASSERT_TRUE(control) << Utf8(name);
+        ASSERT_TRUE(control);
+        const std::u16string parent = row.Text(1);
+        EXPECT_EQ(GetParent(control), parent == u"Form1" ? Form() : Control(parent));
         const RECT at = PlaceInParent(control);
-        EXPECT_EQ(at.left, Px(rect.left, scale)) << Utf8(name);
-        EXPECT_EQ(at.top, Px(rect.top, scale)) << Utf8(name);
-        EXPECT_EQ(at.bottom - at.top, Px(rect.bottom - rect.top, scale)) << Utf8(name);
-        const int width = Px(rect.right - rect.left, scale);
-        if (std::u16string_view(name).starts_with(u"Label")) // widened to its caption, if need be
-            EXPECT_EQ(at.right - at.left, std::max(width, TextWidth(Text(control)) + 1))
-                << Utf8(name);
+        EXPECT_EQ(at.left, Px(row.Int(2), scale));
+        EXPECT_EQ(at.top, Px(row.Int(3), scale));
+        EXPECT_EQ(at.bottom - at.top, Px(row.Int(5), scale));
+        const int width = Px(row.Int(4), scale);
+        if (name.starts_with(u"Label")) // widened to its caption, if need be
+            EXPECT_EQ(at.right - at.left, std::max(width, TextWidth(Text(control)) + 1));
         else
-            EXPECT_EQ(at.right - at.left, width) << Utf8(name);
+            EXPECT_EQ(at.right - at.left, width);
+        wchar_t windowClass[32]{};
+        GetClassNameW(control, windowClass, 32);
+        if (lstrcmpiW(windowClass, L"Edit") != 0) { // an edit's text is its content, not a caption
+            EXPECT_EQ(Text(control), row.Text(6));
+        }
     }
-    for (const char16_t* name : {u"RadioButton1", u"Label1", u"Label3"})
-        EXPECT_EQ(GetParent(Control(name)), Control(u"GroupBox1")) << Utf8(name);
 
     // The caption labels of the edits: above, left-aligned, 3 pixels apart, each just before its
     // edit in the tab order, where screen readers take an edit's name from.
-    for (const auto& [edit, caption] : {std::pair{u"EditWidth", u"Ширина (см)"},
-                                        {u"EditHeight", u"Высота (см)"},
-                                        {u"EditPrice", u"Цена"}}) {
-        const HWND field = Control(edit);
+    for (const cases::Row& row : cases::Of("caption")) {
+        SCOPED_TRACE(row.Where() + " " + row[0]);
+        const HWND field = Control(row.Text(0));
         const HWND label = GetWindow(field, GW_HWNDPREV);
-        ASSERT_TRUE(label) << Utf8(edit);
-        EXPECT_EQ(Text(label), caption) << Utf8(edit);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(Text(label), row.Text(1));
         const RECT l = PlaceInParent(label), f = PlaceInParent(field);
-        EXPECT_EQ(l.left, f.left) << Utf8(edit);
-        EXPECT_EQ(l.bottom + Px(3, scale), f.top) << Utf8(edit);
-        EXPECT_EQ(l.bottom - l.top, Px(13, scale)) << Utf8(edit);
+        EXPECT_EQ(l.left, f.left);
+        EXPECT_EQ(l.bottom + Px(3, scale), f.top);
+        EXPECT_EQ(l.bottom - l.top, Px(13, scale));
+        EXPECT_GE(l.right - l.left, Px(row.Int(2), scale));
     }
 
     // The material items share the group's height evenly, in one column.
     const std::vector<HWND> items = Items(Control(u"RGMaterial"));
-    ASSERT_EQ(items.size(), kMaterials.size());
+    ASSERT_EQ(items.size(), cases::Of("item").size());
     for (std::size_t i = 1; i < items.size(); ++i) {
         const RECT above = PlaceInParent(items[i - 1]), here = PlaceInParent(items[i]);
         EXPECT_EQ(here.left, above.left);
@@ -128,42 +136,52 @@ TEST_F(WindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
 }
 
 TEST_F(WindowTest, StartsWithTheDefaultOrder) {
-    for (const char16_t* name : {u"EditWidth", u"EditHeight"}) {
-        EXPECT_EQ(Send(Control(name), EM_GETLIMITTEXT), 4) << Utf8(name);
-        EXPECT_FALSE(Style(Control(name)) & ES_READONLY) << Utf8(name);
+    // A starting property of a control as its window shows it, in the words of the window's cases.
+    const auto startingValue = [](HWND control, const std::string& property) -> std::string {
+        const auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
+        const LONG style = Style(control);
+        if (property == "text")
+            return Utf8(Text(control));
+        if (property == "maxlength")
+            return std::to_string(Send(control, EM_GETLIMITTEXT));
+        if (property == "readonly")
+            return yes(style & ES_READONLY);
+        if (property == "wraps")
+            return yes((style & ES_MULTILINE) && !(style & ES_AUTOHSCROLL));
+        if (property == "scrollbars")
+            return yes(style & (WS_VSCROLL | WS_HSCROLL));
+        if (property == "checked")
+            return yes(Send(control, BM_GETCHECK) == BST_CHECKED);
+        if (property == "enabled")
+            return yes(IsWindowEnabled(control));
+        if (property == "default")
+            return yes((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        if (property == "itemindex") {
+            int index = 0;
+            for (HWND item = GetWindow(control, GW_CHILD); item;
+                 item = GetWindow(item, GW_HWNDNEXT)) {
+                if (Send(item, BM_GETCHECK) == BST_CHECKED)
+                    return std::to_string(index);
+                ++index;
+            }
+            return "-1";
+        }
+        ADD_FAILURE() << "no property " << property;
+        return {};
+    };
+    for (const cases::Row& row : cases::Of("start")) {
+        if (!row.AppliesTo("win32")) {
+            std::printf("%s is not for this backend\n", row.Where().c_str());
+            continue;
+        }
+        EXPECT_EQ(startingValue(Control(row.Text(0)), row[1]), row[2])
+            << row.Where() << " " << row[0] << " " << row[1];
     }
-    EXPECT_EQ(Text(Control(u"EditWidth")), u"300");
-    EXPECT_EQ(Text(Control(u"EditHeight")), u"200");
-    EXPECT_EQ(Text(Control(u"EditPrice")), u"");
-    EXPECT_TRUE(Style(Control(u"EditPrice")) & ES_READONLY);
-
-    const HWND memo = Control(u"Memo");
-    EXPECT_EQ(Text(memo), u"");
-    EXPECT_TRUE(Style(memo) & ES_READONLY);
-    EXPECT_TRUE(Style(memo) & ES_MULTILINE);
-    EXPECT_FALSE(Style(memo) & ES_AUTOHSCROLL) << "the memo wraps words";
-    EXPECT_FALSE(Style(memo) & (WS_VSCROLL | WS_HSCROLL)) << "the memo has scroll bars";
-
-    EXPECT_TRUE(Checked(Control(u"RadioButton1")));
-    EXPECT_FALSE(Checked(Control(u"RadioButton2")));
-    EXPECT_FALSE(Checked(Control(u"RadioButton3")));
-    EXPECT_FALSE(Checked(Control(u"CBCO")));
-    EXPECT_TRUE(IsWindowEnabled(Control(u"CBCO")));
-    EXPECT_EQ(Text(Control(u"CBCO")), u"Светоотражающий");
-    EXPECT_EQ(Text(Control(u"ButtonOK")), u"Рассчитать");
-    EXPECT_EQ(Text(Control(u"GroupBox1")), u"");
-
     const std::vector<HWND> items = Items(Control(u"RGMaterial"));
-    ASSERT_EQ(items.size(), kMaterials.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(Text(items[i]), kMaterials[i]);
-        EXPECT_EQ(Checked(items[i]), i == 0) << i;
-    }
-    for (const auto& [label, caption] : {std::pair{u"Label1", u"Схема движения"},
-                                         {u"Label2", u"Паспорт стройки"},
-                                         {u"Label3", u"Информационный щит"},
-                                         {u"Label4", u"Металлические каркасы"}})
-        EXPECT_EQ(Text(Control(label)), caption);
+    const std::vector<cases::Row> captions = cases::Of("item");
+    ASSERT_EQ(items.size(), captions.size());
+    for (const cases::Row& row : captions)
+        EXPECT_EQ(Text(items[std::size_t(row.Int(0))]), row.Text(1)) << row.Where();
 }
 
 TEST_F(WindowTest, CalculatePricesTheOrder) {
@@ -191,37 +209,191 @@ TEST_F(WindowTest, CalculatePricesTheOrder) {
     EXPECT_EQ(Text(Control(u"Memo")), expected.Description);
 }
 
-TEST_F(WindowTest, DimensionFieldsHoldOnlyNonZeroNumbers) {
+// The guard cases of the window's cases that come one way (typed, pasted or set), on the width and
+// on the height, in one start of the program: the text before, the caret put where the case says,
+// then the keys typed or the clipboard pasted into the focused field, or the text set from outside
+// (WM_SETTEXT, as an automation tool does). A Tab after each case moves the focus on once the
+// field has taken every key before it; the field's text is read then.
+class GuardTest : public WindowTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(GuardTest, TheFieldKeepsOnlyANonZeroNumber) {
+    const std::string& how = GetParam();
+    BringToFront();
+    ASSERT_TRUE(FocusComesTo(Control(u"EditWidth")));
     for (const char16_t* name : {u"EditWidth", u"EditHeight"}) {
         const HWND field = Control(name);
-        for (const auto& [typed, kept] : {std::pair{u"0", u""},
-                                          {u"abc", u""},
-                                          {u"-300", u"-300"},
-                                          {u"$1F", u"$1F"},
-                                          {u"00", u""},
-                                          {u"150", u"150"}}) {
-            SetText(field, typed);
-            EXPECT_EQ(Text(field), kept) << Utf8(name) << " given " << Utf8(typed);
+        const HWND other =
+            Control(name == std::u16string_view(u"EditWidth") ? u"EditHeight" : u"EditWidth");
+        ASSERT_TRUE(TabTo(field));
+        const std::u16string otherText = Text(other);
+        for (const cases::Row& row : cases::Of("guard")) {
+            if (row[0] != how)
+                continue;
+            if (!row.AppliesTo("win32")) {
+                std::printf("%s is not for this backend\n", row.Where().c_str());
+                continue;
+            }
+            SCOPED_TRACE(row.Where() + " " + Utf8(name));
+            SetText(field, row.Text(1));
+            ASSERT_EQ(Text(field), row.Text(1)) << "the text before did not stay";
+            const int place = row[2] == "end" ? int(row.Text(1).size()) : row.Int(2);
+            Send(field, EM_SETSEL, WPARAM(place), LPARAM(place));
+            if (how == "typed")
+                Type(row[3]);
+            else if (how == "pasted")
+                Paste(row.Text(3));
+            else if (how == "set")
+                SetText(field, row.Text(3));
+            Press(VK_TAB);
+            ASSERT_TRUE(WaitFor([&] { return FocusedWindow() != field; }))
+                << "Tab did not leave the field";
+            EXPECT_EQ(Text(field), row.Text(4));
+            EXPECT_EQ(Text(other), otherText) << "each guard looks only at its own field";
+            Press(VK_TAB, true);
+            ASSERT_TRUE(FocusComesTo(field));
         }
     }
 }
 
-TEST_F(WindowTest, BannerHasNoReflectiveFace) {
+INSTANTIATE_TEST_SUITE_P(EachWay, GuardTest, ::testing::Values("typed", "pasted", "set"),
+                         [](const auto& info) { return info.param; });
+
+// The material rule, one walk of the window's cases a start of the program: presses on the
+// reflective box and on the material items (BM_CLICK, the button's own click), and the arrows,
+// as real keys, on the focused item.
+class MaterialWalk : public WindowTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MaterialWalk, TheReflectiveBoxFollowsTheMaterial) {
     const HWND reflective = Control(u"CBCO");
     const std::vector<HWND> items = Items(Control(u"RGMaterial"));
-    Send(reflective, BM_CLICK);
-    ASSERT_TRUE(Checked(reflective));
+    const std::map<std::string, WORD> arrows = {
+        {"Up", VK_UP}, {"Down", VK_DOWN}, {"Left", VK_LEFT}, {"Right", VK_RIGHT}};
+    bool focused = false;
+    for (const cases::Row& row : cases::Of("material")) {
+        if (row[0] != GetParam())
+            continue;
+        if (!row.AppliesTo("win32")) {
+            std::printf("%s is not for this backend\n", row.Where().c_str());
+            continue;
+        }
+        SCOPED_TRACE(row.Where() + " " + row[1]);
+        const std::string& action = row[1];
+        const HWND chosen = items.at(std::size_t(row.Int(2)));
+        if (action == "CBCO") {
+            Send(reflective, BM_CLICK);
+        } else if (arrows.count(action)) {
+            if (!focused) { // the walk's first key goes to the chosen material
+                BringToFront();
+                for (HWND item : items) {
+                    if (Checked(item)) {
+                        ASSERT_TRUE(TabTo(item));
+                    }
+                }
+            }
+            focused = true;
+            Press(arrows.at(action));
+            EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == chosen && Checked(chosen); }))
+                << "the focus is on " << Describe(FocusedWindow());
+        } else {
+            Send(items.at(std::size_t(std::stoi(action))), BM_CLICK);
+        }
+        // What the material rule does, it does within the item's click.
+        WaitFor([&] {
+            return bool(IsWindowEnabled(reflective)) == row.Yes(3) &&
+                   Checked(reflective) == row.Yes(4);
+        });
+        for (std::size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(Checked(items[i]), items[i] == chosen) << "material " << i;
+        EXPECT_EQ(bool(IsWindowEnabled(reflective)), row.Yes(3));
+        EXPECT_EQ(Checked(reflective), row.Yes(4));
+    }
+}
 
-    Send(items[1], BM_CLICK); // the banner
-    EXPECT_TRUE(Checked(items[1]));
-    EXPECT_FALSE(Checked(items[0]));
-    EXPECT_FALSE(Checked(reflective));
-    EXPECT_FALSE(IsWindowEnabled(reflective));
+INSTANTIATE_TEST_SUITE_P(Walks, MaterialWalk, ::testing::Values("mouse", "keys"),
+                         [](const auto& info) { return info.param; });
 
-    Send(items[2], BM_CLICK); // 2 mm plastic
-    EXPECT_TRUE(Checked(items[2]));
-    EXPECT_TRUE(IsWindowEnabled(reflective));
-    EXPECT_FALSE(Checked(reflective));
+// The price table of the window's cases, in one start of the program: the sizes typed, the material
+// and the reflective box chosen, Calculate pressed.
+class PriceTableTest : public WindowTest {
+protected:
+    void TypeSize(std::u16string_view name, const std::string& keys) {
+        const HWND field = Control(name);
+        ASSERT_TRUE(TabTo(field));
+        SetText(field, u"");
+        Type(keys);
+    }
+    // Types each size field's keys, and moves the focus on once the height has taken them all.
+    void TypeSizes(const std::string& width, const std::string& height) {
+        TypeSize(u"EditWidth", width);
+        TypeSize(u"EditHeight", height);
+        const HWND field = Control(u"EditHeight");
+        Press(VK_TAB);
+        ASSERT_TRUE(WaitFor([&] { return FocusedWindow() != field; }))
+            << "Tab did not leave the height";
+    }
+};
+
+TEST_F(PriceTableTest, EachOrderShowsItsPrice) {
+    BringToFront();
+    ASSERT_TRUE(FocusComesTo(Control(u"EditWidth")));
+    const std::vector<HWND> items = Items(Control(u"RGMaterial"));
+    for (const cases::Row& row : cases::Of("price")) {
+        if (!row.AppliesTo("win32")) {
+            std::printf("%s is not for this backend\n", row.Where().c_str());
+            continue;
+        }
+        SCOPED_TRACE(row.Where());
+        TypeSizes(row[0], row[1]);
+        Send(items.at(std::size_t(row.Int(2))), BM_CLICK);
+        if (Checked(Control(u"CBCO")) != row.Yes(3))
+            Send(Control(u"CBCO"), BM_CLICK);
+        ASSERT_EQ(Checked(Control(u"CBCO")), row.Yes(3));
+        Send(Control(u"ButtonOK"), BM_CLICK);
+        std::u16string price = row.Text(4);
+        std::replace(price.begin(), price.end(), u',', Separator());
+        EXPECT_EQ(Text(Control(u"EditPrice")), price);
+    }
+}
+
+// The complaint cases of the window's cases, in one start of the program: the sizes typed,
+// Calculate pressed, the box's lines read, the box closed with Enter, and the result emptied.
+TEST_F(PriceTableTest, EachComplaintIsShownLineByLine) {
+    BringToFront();
+    ASSERT_TRUE(FocusComesTo(Control(u"EditWidth")));
+    for (const cases::Row& row : cases::Of("complaint")) {
+        if (!row.AppliesTo("win32")) {
+            std::printf("%s is not for this backend\n", row.Where().c_str());
+            continue;
+        }
+        SCOPED_TRACE(row.Where());
+        SetText(Control(u"EditWidth"), u"300");
+        SetText(Control(u"EditHeight"), u"200");
+        Send(Control(u"ButtonOK"), BM_CLICK);
+        ASSERT_FALSE(Text(Control(u"EditPrice")).empty());
+        TypeSizes(row[0], row[1]);
+        PostMessageW(Control(u"ButtonOK"), BM_CLICK, 0, 0); // the box holds the click until closed
+        const HWND box = WaitForMessageBox();
+        ASSERT_TRUE(box) << "no message box";
+        std::vector<std::u16string> shown;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t name[32]{};
+            GetClassNameW(child, name, 32);
+            if (lstrcmpiW(name, L"Static") == 0 && !Text(child).empty())
+                shown = Lines(Text(child));
+        }
+        std::vector<std::u16string> lines;
+        for (std::size_t i = 2; i < row.fields.size(); ++i)
+            lines.push_back(row.Text(i));
+        EXPECT_EQ(shown, lines);
+        SetForegroundWindow(box);
+        WaitFor([box] { return GetForegroundWindow() == box; });
+        Press(VK_RETURN);
+        ASSERT_TRUE(WaitFor([this] { return !WaitForMessageBox(0ms); }))
+            << "Enter left the box open";
+        EXPECT_TRUE(WaitFor([this] { return Text(Control(u"EditPrice")).empty(); }));
+        EXPECT_EQ(Text(Control(u"Memo")), u"");
+        BringToFront();
+    }
 }
 
 class ComplaintTest : public WindowTest, public ::testing::WithParamInterface<WORD> {};
@@ -251,7 +423,12 @@ TEST_P(ComplaintTest, TooNarrowABoardIsReportedAndNotPriced) {
             ADD_FAILURE() << "the box shows an icon";
     }
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(Trimmed(texts[0]), u"Ширина щита менее 50 см");
+    const cases::Row complaint = cases::Of("complaint").at(0); // the emptied width
+    ASSERT_EQ(complaint[0], "");
+    std::vector<std::u16string> lines;
+    for (std::size_t i = 2; i < complaint.fields.size(); ++i)
+        lines.push_back(complaint.Text(i));
+    EXPECT_EQ(Lines(texts[0]), lines);
     const std::u16string complaints =
         RunCalculate(u"", u"200", TSignMaterial::smFilm, false, TSignKind::skTrafficScheme, u'.')
             .Complaints;
@@ -281,16 +458,20 @@ TEST_F(WindowTest, TabFollowsTheTabOrderAndArrowsMoveTheChoice) {
     ASSERT_TRUE(WaitFor([this] { return FocusedWindow() == Control(u"EditWidth"); }))
         << "the focus does not start in the width";
     const std::vector<HWND> items = Items(Control(u"RGMaterial"));
-    // One stop per radio set: its checked button.
-    const std::vector<std::pair<HWND, const char*>> stops = {
-        {Control(u"EditHeight"), "EditHeight"},
-        {items[0], "the chosen material"},
-        {Control(u"CBCO"), "CBCO"},
-        {Control(u"EditPrice"), "EditPrice"},
-        {Control(u"ButtonOK"), "ButtonOK"},
-        {Control(u"Memo"), "Memo"},
-        {Control(u"RadioButton1"), "RadioButton1"},
-        {Control(u"EditWidth"), "EditWidth"}};
+    // One stop per radio set: its checked button; round from the first stop to the first.
+    std::vector<std::pair<HWND, std::string>> stops;
+    std::vector<HWND> kinds; // the kind buttons in their tab order
+    for (const cases::Row& row : cases::Of("tab")) {
+        if (row[0] == "Form1")
+            stops.emplace_back(row[1] == "RGMaterial"  ? items[0]
+                               : row[1] == "GroupBox1" ? Control(u"RadioButton1")
+                                                       : Control(row.Text(1)),
+                               row[1]);
+        else if (row[0] == "GroupBox1")
+            kinds.push_back(Control(row.Text(1)));
+    }
+    ASSERT_EQ(stops.front().first, Control(u"EditWidth"));
+    std::rotate(stops.begin(), stops.begin() + 1, stops.end());
     for (const auto& [stop, name] : stops) {
         Press(VK_TAB);
         EXPECT_TRUE(WaitFor([&, stop = stop] { return FocusedWindow() == stop; }))
@@ -300,38 +481,24 @@ TEST_F(WindowTest, TabFollowsTheTabOrderAndArrowsMoveTheChoice) {
     EXPECT_TRUE(WaitFor([this] { return FocusedWindow() == Control(u"RadioButton1"); }))
         << "Shift+Tab did not go back";
 
-    // The arrows move the choice round the box's buttons in their tab order (3, 2, 1).
+    // The arrows move the choice round the box's buttons in their tab order: Down to the next,
+    // round from the last to the first, and Up back.
+    const std::size_t first = std::size_t(
+        std::find(kinds.begin(), kinds.end(), Control(u"RadioButton1")) - kinds.begin());
+    ASSERT_LT(first, kinds.size());
+    const HWND next = kinds[(first + 1) % kinds.size()];
     Press(VK_DOWN);
-    EXPECT_TRUE(WaitFor([this] { return FocusedWindow() == Control(u"RadioButton3"); }));
-    EXPECT_TRUE(Checked(Control(u"RadioButton3")));
+    EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == next; }));
+    EXPECT_TRUE(Checked(next));
     EXPECT_FALSE(Checked(Control(u"RadioButton1")));
     Press(VK_UP);
     EXPECT_TRUE(WaitFor([this] { return Checked(Control(u"RadioButton1")); }));
 
-    // In the materials, each change of the choice by key raises the material rule.
-    for (int i = 0; i < 3; ++i) // the width, the height, the materials
-        Press(VK_TAB);
-    ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == items[0]; }));
-    Press(VK_DOWN);
-    EXPECT_TRUE(WaitFor([&] { return Checked(items[1]); }));
-    EXPECT_TRUE(WaitFor([this] { return !IsWindowEnabled(Control(u"CBCO")); }))
-        << "choosing the banner by key kept the reflective face";
-    Press(VK_DOWN);
-    EXPECT_TRUE(WaitFor([&] { return Checked(items[2]); }));
-    EXPECT_TRUE(WaitFor([this] { return IsWindowEnabled(Control(u"CBCO")); }));
-    Press(VK_UP);
-    Press(VK_UP);
-    Press(VK_UP);
-    EXPECT_TRUE(WaitFor([&] { return Checked(items[4]); })) << "the choice goes round";
-    EXPECT_EQ(FocusedWindow(), items[4]);
-
     // Space on the button presses it.
-    for (int i = 0; i < 3; ++i)
-        Press(VK_TAB);
-    ASSERT_TRUE(WaitFor([this] { return FocusedWindow() == Control(u"ButtonOK"); }));
+    ASSERT_TRUE(TabTo(Control(u"ButtonOK")));
     Press(VK_SPACE);
-    const TCalcOutcome expected = RunCalculate(u"300", u"200", TSignMaterial::smMetal, false,
-                                               TSignKind::skTrafficScheme, u'.');
+    const TCalcOutcome expected = RunCalculate(u"300", u"200", TSignMaterial::smFilm, false,
+                                               TSignKind::skTrafficScheme, Separator());
     EXPECT_TRUE(WaitFor([&] { return Text(Control(u"EditPrice")) == expected.PriceText; }));
 }
 

@@ -44,7 +44,8 @@ TEST_P(Complaint, IsShownLineByLineAndEmptiesTheResult) {
     }
     WithModalBox([&] { QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton); },
                  [&](QWidget* box) {
-                     EXPECT_EQ(box->findChild<QLabel*>()->text(), BoxText(row));
+                     EXPECT_EQ(box->findChild<QLabel*>()->text().toStdString(),
+                               BoxText(row).toStdString());
                      EXPECT_EQ(Find<QLineEdit>("EditPrice")->text(), price);
                      QTest::keyClick(box, Qt::Key_Escape);
                  });

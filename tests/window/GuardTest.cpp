@@ -32,7 +32,7 @@ TEST_P(Guard, TheFieldKeepsOnlyANonZeroNumber) {
         const QString otherText = other->text();
         field->setFocus();
         field->setText(Qt16(row.Text(1)));
-        ASSERT_EQ(field->text(), Qt16(row.Text(1))) << "the text before did not stay";
+        ASSERT_EQ(field->text().toStdString(), row[1]) << "the text before did not stay";
         field->setCursorPosition(row[2] == "end" ? field->text().size() : row.Int(2));
         if (how == "typed") {
             TypeKeys(field, row[3]);
@@ -44,7 +44,7 @@ TEST_P(Guard, TheFieldKeepsOnlyANonZeroNumber) {
         } else {
             FAIL() << row.Where() << ": no way " << how;
         }
-        EXPECT_EQ(field->text(), Qt16(row.Text(4)));
+        EXPECT_EQ(field->text().toStdString(), row[4]);
         EXPECT_EQ(other->text(), otherText) << "each guard looks only at its own field";
     }
 }

@@ -64,7 +64,7 @@ TEST_F(WindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
             EXPECT_EQ(w->geometry(), expected);
         }
         if (const auto caption = CaptionOf(w)) {
-            EXPECT_EQ(*caption, Qt16(row.Text(6)));
+            EXPECT_EQ(caption->toStdString(), row[6]);
         }
     }
     // The caption labels of the edits: above, left-aligned, 3 pixels apart, 13 high.
@@ -165,8 +165,8 @@ TEST_P(PriceTable, ShowsThePriceOfTheOrder) {
         QTest::mouseClick(reflective, Qt::LeftButton);
     ASSERT_EQ(reflective->isChecked(), row.Yes(3));
     QTest::mouseClick(Find<QPushButton>("ButtonOK"), Qt::LeftButton);
-    EXPECT_EQ(Find<QLineEdit>("EditPrice")->text(),
-              Qt16(row.Text(4)).replace(u',', QChar(DecimalSeparator())));
+    EXPECT_EQ(Find<QLineEdit>("EditPrice")->text().toStdString(),
+              Qt16(row.Text(4)).replace(u',', QChar(DecimalSeparator())).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PriceTable, ::testing::ValuesIn(cases::Of("price")),
