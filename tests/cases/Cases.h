@@ -7,6 +7,7 @@
 #include "WindowCases.inc"
 
 #include <cstddef>
+#include <cstdio>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -108,6 +109,19 @@ inline std::vector<Row> Of(std::string_view kind) {
             rows.push_back(row);
     if (rows.empty())
         throw std::invalid_argument("window.tsv has no rows of kind " + std::string(kind));
+    return rows;
+}
+
+// The rows of one kind that apply to `backend`, in the file's order; each row passed over is said
+// on the standard output.
+inline std::vector<Row> For(std::string_view kind, std::string_view backend) {
+    std::vector<Row> rows;
+    for (Row& row : Of(kind)) {
+        if (row.AppliesTo(backend))
+            rows.push_back(std::move(row));
+        else
+            std::printf("%s is not for this backend\n", row.Where().c_str());
+    }
     return rows;
 }
 

@@ -43,9 +43,8 @@ struct Link {
 // The link labels of the window's cases.
 const std::vector<Link> kLinks = [] {
     std::vector<Link> links;
-    for (const cases::Row& row : cases::Of("link"))
-        if (row.AppliesTo("win32"))
-            links.push_back({row.Text(0), row.Text(1)});
+    for (const cases::Row& row : cases::For("link", "win32"))
+        links.push_back({row.Text(0), row.Text(1)});
     return links;
 }();
 

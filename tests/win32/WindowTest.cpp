@@ -169,11 +169,7 @@ TEST_F(WindowTest, StartsWithTheDefaultOrder) {
         ADD_FAILURE() << "no property " << property;
         return {};
     };
-    for (const cases::Row& row : cases::Of("start")) {
-        if (!row.AppliesTo("win32")) {
-            std::printf("%s is not for this backend\n", row.Where().c_str());
-            continue;
-        }
+    for (const cases::Row& row : cases::For("start", "win32")) {
         EXPECT_EQ(startingValue(Control(row.Text(0)), row[1]), row[2])
             << row.Where() << " " << row[0] << " " << row[1];
     }
@@ -226,13 +222,9 @@ TEST_P(GuardTest, TheFieldKeepsOnlyANonZeroNumber) {
             Control(name == std::u16string_view(u"EditWidth") ? u"EditHeight" : u"EditWidth");
         ASSERT_TRUE(TabTo(field));
         const std::u16string otherText = Text(other);
-        for (const cases::Row& row : cases::Of("guard")) {
+        for (const cases::Row& row : cases::For("guard", "win32")) {
             if (row[0] != how)
                 continue;
-            if (!row.AppliesTo("win32")) {
-                std::printf("%s is not for this backend\n", row.Where().c_str());
-                continue;
-            }
             SCOPED_TRACE(row.Where() + " " + Utf8(name));
             SetText(field, row.Text(1));
             ASSERT_EQ(Text(field), row.Text(1)) << "the text before did not stay";
@@ -269,13 +261,9 @@ TEST_P(MaterialWalk, TheReflectiveBoxFollowsTheMaterial) {
     const std::map<std::string, WORD> arrows = {
         {"Up", VK_UP}, {"Down", VK_DOWN}, {"Left", VK_LEFT}, {"Right", VK_RIGHT}};
     bool focused = false;
-    for (const cases::Row& row : cases::Of("material")) {
+    for (const cases::Row& row : cases::For("material", "win32")) {
         if (row[0] != GetParam())
             continue;
-        if (!row.AppliesTo("win32")) {
-            std::printf("%s is not for this backend\n", row.Where().c_str());
-            continue;
-        }
         SCOPED_TRACE(row.Where() + " " + row[1]);
         const std::string& action = row[1];
         const HWND chosen = items.at(std::size_t(row.Int(2)));
@@ -337,11 +325,7 @@ TEST_F(PriceTableTest, EachOrderShowsItsPrice) {
     BringToFront();
     ASSERT_TRUE(FocusComesTo(Control(u"EditWidth")));
     const std::vector<HWND> items = Items(Control(u"RGMaterial"));
-    for (const cases::Row& row : cases::Of("price")) {
-        if (!row.AppliesTo("win32")) {
-            std::printf("%s is not for this backend\n", row.Where().c_str());
-            continue;
-        }
+    for (const cases::Row& row : cases::For("price", "win32")) {
         SCOPED_TRACE(row.Where());
         TypeSizes(row[0], row[1]);
         Send(items.at(std::size_t(row.Int(2))), BM_CLICK);
@@ -360,11 +344,7 @@ TEST_F(PriceTableTest, EachOrderShowsItsPrice) {
 TEST_F(PriceTableTest, EachComplaintIsShownLineByLine) {
     BringToFront();
     ASSERT_TRUE(FocusComesTo(Control(u"EditWidth")));
-    for (const cases::Row& row : cases::Of("complaint")) {
-        if (!row.AppliesTo("win32")) {
-            std::printf("%s is not for this backend\n", row.Where().c_str());
-            continue;
-        }
+    for (const cases::Row& row : cases::For("complaint", "win32")) {
         SCOPED_TRACE(row.Where());
         SetText(Control(u"EditWidth"), u"300");
         SetText(Control(u"EditHeight"), u"200");

@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -165,13 +164,9 @@ TEST_P(MaterialWalk, TheReflectiveBoxFollowsTheMaterial) {
                                                    {"Left", Qt::Key_Left},
                                                    {"Right", Qt::Key_Right}};
     bool focused = false;
-    for (const cases::Row& row : cases::Of("material")) {
+    for (const cases::Row& row : cases::For("material", "qt")) {
         if (row[0] != GetParam())
             continue;
-        if (!row.AppliesTo("qt")) {
-            std::printf("%s is not for this backend\n", row.Where().c_str());
-            continue;
-        }
         SCOPED_TRACE(row.Where() + " " + row[1]);
         const std::string& action = row[1];
         if (action == "CBCO") {

@@ -31,11 +31,10 @@ public slots:
 
 // The link labels by name, each with the path its press opens after the shop's address.
 std::vector<std::pair<const char*, QString>> Links() {
-    static const std::vector<cases::Row> rows = cases::Of("link");
+    static const std::vector<cases::Row> rows = cases::For("link", "qt");
     std::vector<std::pair<const char*, QString>> links;
     for (const cases::Row& row : rows)
-        if (row.AppliesTo("qt"))
-            links.emplace_back(row[0].c_str(), Qt16(row.Text(1)));
+        links.emplace_back(row[0].c_str(), Qt16(row.Text(1)));
     return links;
 }
 

@@ -125,9 +125,7 @@ std::string StartingValue(QWidget* w, const std::string& property) {
 
 TEST_F(WindowTest, StartsWithTheDefaultOrder) {
     EXPECT_EQ(Window()->windowTitle(), Qt16(cases::Of("form").at(0).Text(0)));
-    for (const cases::Row& row : cases::Of("start")) {
-        if (!row.AppliesTo("qt"))
-            continue;
+    for (const cases::Row& row : cases::For("start", "qt")) {
         QWidget* w = Find<QWidget>(row[0].c_str());
         ASSERT_TRUE(w) << row.Where();
         EXPECT_EQ(StartingValue(w, row[1]), row[2])
