@@ -79,9 +79,14 @@ const mimeTypes = {
 
 // Serves `dir` on 127.0.0.1 at a free port. `extra` maps further paths to files outside it (the
 // start-up benchmark puts the yardstick beside the page, so both share the origin and the font).
-export async function serve(dir, extra = {}) {
+// Each path asked for is added to `requests`, when given; a request for which `stall(path)` is
+// true is never answered.
+export async function serve(dir, extra = {}, { requests = null, stall = null } = {}) {
     const server = createServer(async (request, response) => {
         const { pathname } = new URL(request.url, 'http://127.0.0.1');
+        requests?.push(pathname);
+        if (stall?.(pathname))
+            return;
         let file = extra[pathname] ?? path.join(dir, decodeURIComponent(pathname));
         if (!extra[pathname] && !path.resolve(file).startsWith(path.resolve(dir))) {
             response.writeHead(403).end();

@@ -1,0 +1,196 @@
+// The site as a server deploys it. A first visit downloads each file once, the service worker's
+// copy of the site included; a server that does not answer for the page leaves it to the worker's
+// cache; and a deploy that copies a new build's files in any order shows each visit one whole
+// build, never a mix, and a visitor who has been here before the new build on the first visit
+// once it is all there.
+
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { appendFile, copyFile, cp, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { assembleSite, buildOf, desktop, launch, serve, siteDir, until, user } from './harness.mjs';
+
+// The files a browser may load from a site: all but the compressed copies and the static hosts'
+// headers. The named ones carry a digest of their content.
+const siteFiles = async (dir) =>
+    (await readdir(dir)).filter((f) => !/\.(gz|br)$/.test(f) && f !== '_headers');
+const named = (f) => /\.[0-9a-f]{12}\.\w+$/.test(f);
+const [starting] = desktop([{ width: '300', height: '200', separator: ',' }]);
+
+let browser;
+let work;
+// Each build by its name: its folder, its files and the --build its style sets. The site as built,
+// and two builds made from it for the deploys, each with a rule of its own in its style (a page
+// without its style shows none of them).
+const builds = {};
+let built;
+let first;
+let next;
+before(async () => {
+    browser = await launch();
+    work = await mkdtemp(path.join(tmpdir(), 'signcalc-deploy-'));
+    const made = [[siteDir, '']];
+    for (const name of ['first', 'next']) {
+        const dir = path.join(work, name);
+        await assembleSite(dir, (stage) =>
+            appendFile(path.join(stage, 'page.css'), `\n:root { --build: "${name}"; }\n`));
+        made.push([dir, `"${name}"`]);
+    }
+    for (const [dir, style] of made) {
+        const build = buildOf(await readFile(path.join(dir, 'index.html'), 'utf8'));
+        builds[build] = { dir, style, files: new Set(await siteFiles(dir)) };
+    }
+    [built, first, next] = Object.keys(builds);
+    assert.equal(new Set([built, first, next]).size, 3, 'two builds have one name');
+});
+after(async () => {
+    await browser?.close();
+    await rm(work, { recursive: true, force: true });
+});
+
+const newContext = () => browser.newContext({ locale: 'ru-RU', serviceWorkers: 'allow' });
+
+// A visit: the page is one build's, its style and every file it loaded, and it prices the starting
+// order. Returns the build's name.
+async function visit(page, how) {
+    await how();
+    await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+    const seen = await page.evaluate(() => ({
+        build: document.querySelector('meta[name="signcalc-build"]')?.content,
+        style: getComputedStyle(document.documentElement).getPropertyValue('--build').trim(),
+        files: performance.getEntriesByType('resource')
+            .map((e) => decodeURIComponent(new URL(e.name).pathname.slice(1))),
+    }));
+    const build = builds[seen.build];
+    assert.ok(build, `the page names no build of the test: ${seen.build}`);
+    assert.equal(seen.style, build.style, 'the style is of the other build');
+    for (const f of seen.files)
+        assert.ok(build.files.has(f), `${f} is not of the page's build`);
+    await user(page).click('#ButtonOK');
+    assert.equal(await page.locator('#EditPrice').inputValue(), starting.price);
+    return seen.build;
+}
+
+// The first visit, until the worker controls the page and has cached the build.
+async function firstVisit(page, url) {
+    const build = await visit(page, () => page.goto(url));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null),
+                'the worker taking the page');
+    return build;
+}
+
+// Once the browser has looked for a new worker on the server, and any it found has cached its
+// build, or failed to.
+const updated = (page) => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    const worker = registration.installing;
+    if (worker)
+        await new Promise((resolve) => {
+            const done = () => worker.state !== 'installing' && resolve();
+            worker.addEventListener('statechange', done);
+            done();
+        });
+});
+
+const cachedFiles = (page) => page.evaluate(async () => {
+    const names = await caches.keys();
+    if (names.length !== 1)
+        return names;
+    const keys = await (await caches.open(names[0])).keys();
+    return [names[0], ...keys.map((r) => new URL(r.url).pathname.slice(1)).sort()];
+});
+
+test('a first visit downloads each file once, the worker\'s copy of the site included', async () => {
+    const requests = [];
+    const server = await serve(siteDir, {}, { requests });
+    const context = await newContext();
+    try {
+        const page = await context.newPage();
+        assert.equal(await firstVisit(page, server.url), built);
+        const expected = [`signcalc-${built}`, '', ...[...builds[built].files].filter(named).sort()];
+        await until(async () => JSON.stringify(await cachedFiles(page)) === JSON.stringify(expected),
+                    'the page and every named file in the worker\'s cache');
+        const counts = {};
+        for (const p of requests)
+            counts[p] = (counts[p] ?? 0) + 1;
+        assert.deepEqual(Object.entries(counts).filter(([, n]) => n > 1), [],
+                         'files downloaded more than once');
+    } finally {
+        await context.close();
+        await server.close();
+    }
+});
+
+test('a server that does not answer for the page: the cached page after a short wait', async () => {
+    let stalled = false;
+    const server = await serve(siteDir, {}, { stall: (p) => stalled && p === '/' });
+    const context = await newContext();
+    try {
+        const page = await context.newPage();
+        await firstVisit(page, server.url);
+        stalled = true;
+        assert.equal(await visit(page, () => page.reload()), built);
+    } finally {
+        await context.close();
+        server.closeAllConnections();
+        await server.close();
+    }
+});
+
+// The new build's files in groups, in the order a deploy copies them.
+const groups = {
+    page: (f) => f === 'index.html',
+    worker: (f) => f === 'sw.js',
+    named,
+    rest: (f) => !named(f) && f !== 'index.html' && f !== 'sw.js',
+};
+for (const order of [['page', 'worker', 'named', 'rest'], ['worker', 'page', 'named', 'rest'],
+                     ['named', 'page', 'worker', 'rest'], ['named', 'worker', 'page', 'rest']]) {
+    test(`a deploy in the order ${order.join(', ')}: each visit one whole build, online and ` +
+         'offline, the new one once it is all there', async () => {
+        const served = await mkdtemp(path.join(work, 'served-'));
+        await cp(builds[first].dir, served, { recursive: true });
+        const server = await serve(served);
+        const context = await newContext();
+        try {
+            const page = await context.newPage();
+            const cdp = await context.newCDPSession(page);
+            assert.equal(await firstVisit(page, server.url), first);
+            const files = await readdir(builds[next].dir);
+            for (const [step, group] of order.entries()) {
+                for (const f of files.filter((f) => groups[group](f.replace(/\.(gz|br)$/, ''))))
+                    await copyFile(path.join(builds[next].dir, f), path.join(served, f));
+                const shown = await visit(page, () => page.goto(server.url));
+                await updated(page);
+                if (step === order.length - 1)
+                    assert.equal(shown, next, 'the first visit after the deploy shows the old build');
+                if (shown === next)
+                    await until(async () => (await cachedFiles(page))[0] === `signcalc-${next}`,
+                                'the new build\'s cache alone');
+                // Offline, the build just shown, whole, from the worker's cache alone.
+                await cdp.send('Network.clearBrowserCache');
+                await context.setOffline(true);
+                assert.equal(await visit(page, () => page.reload()), shown, 'offline');
+                await context.setOffline(false);
+
+                // A visitor new to the site, whenever the server's page has all its files (a
+                // browser that has never been here has no other build to show).
+                const html = await readFile(path.join(served, 'index.html'), 'utf8');
+                const wanted = [...html.matchAll(/(?:href|src)="([^"]+)"/g)].map((m) => m[1]);
+                if (wanted.every((f) => existsSync(path.join(served, f)))) {
+                    const other = await newContext();
+                    const fresh = await other.newPage();
+                    await visit(fresh, () => fresh.goto(server.url));
+                    await other.close();
+                }
+            }
+        } finally {
+            await context.close();
+            await server.close();
+        }
+    });
+}
