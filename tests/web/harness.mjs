@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { rows } from './cases.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -218,8 +219,8 @@ export async function until(condition, what, ms = 5000) {
 // A description as a <textarea> gives it back: the browser reads CR LF as one line feed.
 export const asTextarea = (text) => text.replace(/\r\n/g, '\n');
 
-export const materials = ['Пленка (с ламинацией)', 'Банер (с люверсами)', 'Пластик 2мм',
-                          'Пластик 4мм', 'Металл 0,8 мм'];
+// The material items' captions, in order, from the window's cases.
+export const materials = rows('item').map(({ fields: [, caption] }) => caption);
 export const kinds = ['RadioButton1', 'RadioButton2', 'RadioButton3'];
 
 // Real input on the page, as a person gives it.
