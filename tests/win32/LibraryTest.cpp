@@ -1,0 +1,558 @@
+// What the form library promises and the window relies on without its other tests seeing it, in
+// this process on the Wine virtual desktop: the links' black under a system whose window text is
+// not black, the button's click on release, the message box above the stay-on-top window and its
+// wrap at half the screen, and the library's own rules on forms of its controls made here (tab
+// order, repaint on a colour change, radio sets past a disabled button, the label's buttons).
+//
+// As in the labels' tests, the mouse and the keys are the messages the system would deliver to the
+// control under the mouse or with the focus (Wine 8 delivers synthesised mouse input unreliably),
+// and the test runs the messages itself, through the dialog manager as the program's loop does.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "ControlId.h"
+#include "Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::wstring Text(HWND hwnd) {
+    std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
+    return text;
+}
+
+std::wstring Wide(std::u16string_view text) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+std::string Utf8(std::wstring_view text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string utf8(std::size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr,
+                        nullptr);
+    return utf8;
+}
+
+bool IsClass(HWND hwnd, const wchar_t* name) {
+    wchar_t actual[64]{};
+    GetClassNameW(hwnd, actual, 64);
+    return lstrcmpW(actual, name) == 0;
+}
+
+// Runs every message waiting for this thread as the program's loop does: a form's keys through
+// the dialog manager.
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        if (root && IsClass(root, L"TSignCalcForm") && IsDialogMessageW(root, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        Pump();
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+// A key as the system delivers it to the focused window, through the loop.
+void PressKey(WORD key) {
+    const HWND focus = GetFocus();
+    ASSERT_TRUE(focus) << "nothing has the focus";
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+    Pump();
+}
+
+// The control of `parent`'s window named so (TControl::SetName), found by its ID.
+HWND Named(HWND parent, std::u16string_view name) {
+    struct Find {
+        int id;
+        HWND found = nullptr;
+    } find{ControlIdOfName(name)};
+    EnumChildWindows(
+        parent,
+        [](HWND hwnd, LPARAM lParam) {
+            auto& f = *reinterpret_cast<Find*>(lParam);
+            if (GetDlgCtrlID(hwnd) == f.id)
+                f.found = hwnd;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    EXPECT_TRUE(find.found) << "no control named " << Utf8(Wide(name));
+    return find.found;
+}
+
+// The message box this thread shows now, or null.
+HWND MessageBoxOpen() {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) {
+            if (IsClass(hwnd, L"#32770") && IsWindowVisible(hwnd))
+                *reinterpret_cast<HWND*>(lParam) = hwnd;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
+// Runs `open`, which shows a message box, and `whileOpen` once the box is up, from the box's own
+// modal loop (which runs this thread's timers); closes the box after it. Fails if none came.
+void WithMessageBox(const std::function<void()>& open,
+                    const std::function<void(HWND box)>& whileOpen) {
+    static std::function<void(HWND)> inspect;
+    static bool seen;
+    static int ticks;
+    inspect = whileOpen;
+    seen = false;
+    ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        const HWND box = MessageBoxOpen();
+        if (box && !seen) {
+            seen = true;
+            inspect(box);
+        }
+        if (box && (seen || ++ticks > 500)) // never left open
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    open();
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(seen) << "no message box appeared";
+}
+
+// Pixels of smoothed text near `colour`: each channel within a quarter of the range.
+int PixelsNear(HWND hwnd, COLORREF colour) {
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    const int width = rect.right, height = rect.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HDC screen = GetDC(hwnd);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY); // what the window shows now
+    int count = 0;
+    const auto* pixel = static_cast<const std::uint8_t*>(bits); // blue, green, red, unused
+    for (int i = 0; i < width * height; ++i, pixel += 4)
+        count += std::abs(pixel[2] - GetRValue(colour)) < 64 &&
+                 std::abs(pixel[1] - GetGValue(colour)) < 64 &&
+                 std::abs(pixel[0] - GetBValue(colour)) < 64;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, screen);
+    return count;
+}
+
+// The text colour the form gives a label as it paints it.
+COLORREF PaintedColour(HWND label) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SendMessageW(GetParent(label), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(label));
+    const COLORREF colour = GetTextColor(dc);
+    DeleteDC(dc);
+    return colour;
+}
+
+LPARAM At(int x, int y) {
+    return MAKELPARAM(x, y);
+}
+
+// The calculator's window, made in this process.
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        int argc = 0;
+        Application->Initialize(argc, nullptr);
+    }
+    void SetUp() override {
+        SetCursorPos(0, 0); // the real cursor off the window: only the test's messages reach it
+        Application->CreateForm(Form1);
+        Form1->Show();
+        Pump();
+        form_ = FindWindowW(nullptr, L"Калькулятор щитов");
+        ASSERT_TRUE(form_) << "no window titled \"Калькулятор щитов\"";
+    }
+    void TearDown() override {
+        EXPECT_FALSE(MessageBoxOpen()) << "a message box is open";
+        Form1->Close();
+        Pump();
+    }
+    HWND Control(std::u16string_view name) const { return Named(form_, name); }
+
+    HWND form_ = nullptr;
+};
+
+// The system's window text made green while the test runs.
+class GreenTextWindowTest : public WindowTest {
+protected:
+    static constexpr COLORREF kGreen = RGB(0, 128, 0);
+    void SetUp() override {
+        saved_ = GetSysColor(COLOR_WINDOWTEXT);
+        const INT element = COLOR_WINDOWTEXT;
+        ASSERT_TRUE(SetSysColors(1, &element, &kGreen));
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        const INT element = COLOR_WINDOWTEXT;
+        SetSysColors(1, &element, &saved_);
+    }
+    COLORREF saved_ = 0;
+};
+
+TEST_F(GreenTextWindowTest, ALinkTheMouseLeftIsBlackNotTheSystemsText) {
+    for (const char16_t* name : {u"Label1", u"Label2", u"Label3", u"Label4"}) {
+        SCOPED_TRACE(Utf8(Wide(name)));
+        const HWND label = Control(name);
+        EXPECT_EQ(PaintedColour(label), kGreen) << "at rest";
+        RECT rect;
+        GetClientRect(label, &rect);
+        SendMessageW(label, WM_MOUSEMOVE, 0, At(rect.right / 2, rect.bottom / 2));
+        Pump();
+        EXPECT_EQ(PaintedColour(label), RGB(0, 0, 255)) << "under the mouse";
+        SendMessageW(label, WM_MOUSELEAVE, 0, 0);
+        Pump();
+        EXPECT_EQ(PaintedColour(label), RGB(0, 0, 0)) << "after the mouse left";
+    }
+}
+
+// The button clicks when the press is released over it: not on the press, and not when the press
+// is dragged off first. Each gesture starts with the price field empty.
+TEST_F(WindowTest, TheButtonCalculatesOnReleaseOverIt) {
+    struct Gesture {
+        const char* what;
+        std::vector<POINT> moves; // from the press in the middle, held down, to the release
+        bool calculates;
+    };
+    const HWND button = Control(u"ButtonOK");
+    const HWND price = Control(u"EditPrice");
+    RECT rect;
+    GetClientRect(button, &rect);
+    const POINT middle{rect.right / 2, rect.bottom / 2};
+    const POINT off{-20, middle.y}; // on the window, left of the button
+    const std::vector<Gesture> gestures = {
+        {"released where pressed", {}, true},
+        {"moved within it", {{middle.x + 30, middle.y + 3}}, true},
+        {"dragged off", {off}, false},
+        {"dragged below it", {{middle.x, rect.bottom + 15}}, false},
+        {"dragged off and back", {off, middle}, true},
+    };
+    for (const Gesture& gesture : gestures) {
+        SCOPED_TRACE(gesture.what);
+        SetWindowTextW(price, L"");
+        SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, At(middle.x, middle.y));
+        Pump();
+        EXPECT_EQ(Text(price), L"") << "calculated on the press";
+        POINT at = middle;
+        for (const POINT& to : gesture.moves) {
+            SendMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, At(to.x, to.y));
+            at = to;
+        }
+        Pump();
+        EXPECT_EQ(Text(price), L"") << "calculated before the release";
+        SendMessageW(button, WM_LBUTTONUP, 0, At(at.x, at.y));
+        Pump();
+        EXPECT_EQ(Text(price), gesture.calculates ? L"8800" : L"");
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+// Whether `upper` is above `lower` in the desktop's stacking order.
+bool Above(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == lower)
+            return true;
+    return false;
+}
+
+// The complaint box stays above the window, which stays above the others: also when the window is
+// brought forward, as a click on it would, and when it is put on top again.
+TEST_F(WindowTest, TheMessageBoxStaysAboveTheStayOnTopWindow) {
+    ASSERT_TRUE(GetWindowLongW(form_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowTextW(Control(u"EditWidth"), L"");
+    WithMessageBox(
+        [&] { SendMessageW(Control(u"ButtonOK"), BM_CLICK, 0, 0); },
+        [&](HWND box) {
+            EXPECT_TRUE(Above(box, form_)) << "the box opened below the window";
+            SetWindowPos(form_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            EXPECT_TRUE(Above(box, form_)) << "below the window brought forward";
+            SetWindowPos(form_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            EXPECT_TRUE(Above(box, form_)) << "below the window put on top";
+        });
+    EXPECT_EQ(Text(Control(u"EditPrice")), L"");
+}
+
+// The box's text is laid out at half the screen's width: a text that fits there is one line as
+// wide as itself, and a longer one breaks only where the next word would go past that width.
+TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
+    const int half = GetSystemMetrics(SM_CXSCREEN) / 2;
+    struct Shown {
+        LOGFONTW font{};
+        SIZE text{};
+        POINT centre{};
+    };
+    auto show = [](const std::wstring& text) {
+        Shown shown;
+        WithMessageBox(
+            [&] { ShowMessage(std::u16string(text.begin(), text.end())); },
+            [&](HWND box) {
+                const HWND label = GetDlgItem(box, 0xFFFF); // the box's text
+                ASSERT_TRUE(label) << "no text in the box";
+                EXPECT_EQ(Text(label), text);
+                const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+                EXPECT_TRUE(GetObjectW(font, sizeof shown.font, &shown.font));
+                RECT rect;
+                GetClientRect(label, &rect);
+                shown.text = {rect.right, rect.bottom};
+                GetWindowRect(box, &rect);
+                shown.centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            });
+        return shown;
+    };
+    const std::wstring word = L"слово";
+    const LOGFONTW boxFont = show(word).font;
+    const HFONT font = CreateFontIndirectW(&boxFont);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, font);
+    auto width = [dc](const std::wstring& text) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+        return int(size.cx);
+    };
+    auto laidOut = [dc, half](const std::wstring& text) { // the text broken at half the screen
+        RECT rect{0, 0, half, 0};
+        DrawTextW(dc, text.c_str(), int(text.size()), &rect,
+                  DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        return SIZE{rect.right, rect.bottom};
+    };
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    // As many words as fit on one line of that width, one more, and many lines.
+    std::wstring line = word;
+    while (width(line + L" " + word) <= half)
+        line += L" " + word;
+    std::wstring many = line;
+    for (int i = 0; i < 6; ++i)
+        many += L" " + line;
+    for (const auto& [text, lines] : std::vector<std::pair<std::wstring, int>>{
+             {word, 1}, {line, 1}, {line + L" " + word, 2}, {many, 7}}) {
+        SCOPED_TRACE(std::to_string(text.size()) + " characters");
+        const SIZE expected = laidOut(text);
+        ASSERT_EQ(expected.cy, lines * metrics.tmHeight);
+        const Shown shown = show(text);
+        EXPECT_EQ(shown.text.cx, expected.cx) << "half the screen is " << half;
+        EXPECT_EQ(shown.text.cy, expected.cy) << "half the screen is " << half;
+        EXPECT_LE(std::abs(shown.centre.x - half), 1) << "centred across the screen";
+        EXPECT_LE(std::abs(shown.centre.y - GetSystemMetrics(SM_CYSCREEN) / 2), 1)
+            << "centred down the screen";
+    }
+    DeleteDC(dc);
+    DeleteObject(font);
+}
+
+// A form of the library's own controls, shown, for the rules the window does not exercise.
+class FormLibraryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        int argc = 0;
+        Application->Initialize(argc, nullptr);
+    }
+    static std::unique_ptr<TForm> NewForm() {
+        auto form = std::make_unique<TForm>();
+        form->SetCaption(u"Форма");
+        form->SetFont(u"Tahoma", 11);
+        form->SetClientSize(300, 200);
+        return form;
+    }
+    static HWND Show(TForm& form) {
+        SetCursorPos(0, 0);
+        form.Show();
+        Pump();
+        const HWND hwnd = FindWindowW(L"TSignCalcForm", L"Форма");
+        EXPECT_TRUE(hwnd) << "no form titled \"Форма\"";
+        SetForegroundWindow(hwnd);
+        EXPECT_TRUE(WaitFor([hwnd] { return GetForegroundWindow() == hwnd; }))
+            << "the form did not come to the front";
+        return hwnd;
+    }
+};
+
+TEST_F(FormLibraryTest, ControlsWithoutATabOrderFollowInCreationOrder) {
+    struct Row {
+        std::vector<int> orders;   // each edit's tab order as created; -1: none
+        std::vector<int> expected; // the edits in the order Tab visits them
+    };
+    const std::vector<Row> rows = {{{-1, -1, 0}, {2, 0, 1}},
+                                   {{1, -1, 0, -1}, {2, 0, 1, 3}},
+                                   {{-1, 2, -1, 0, -1, 1}, {3, 5, 1, 0, 2, 4}},
+                                   {{-1, -1, -1}, {0, 1, 2}}};
+    for (const Row& row : rows) {
+        auto form = NewForm();
+        for (std::size_t i = 0; i < row.orders.size(); ++i) {
+            auto* edit = new TLabeledEdit(form.get());
+            edit->SetBounds(10, 10 + 30 * int(i), 60, 21);
+            edit->SetText(std::u16string(1, char16_t(u'A' + i)));
+            if (row.orders[i] >= 0)
+                edit->SetTabOrder(row.orders[i]);
+        }
+        Show(*form);
+        std::string expected, visited;
+        for (int index : row.expected)
+            expected += char('A' + index);
+        // From the focus the shown form starts with (the cycle's start), round to it again.
+        for (std::size_t i = 0; i <= row.expected.size(); ++i) {
+            const HWND focused = GetFocus();
+            visited += focused && IsClass(focused, L"Edit") ? Utf8(Text(focused)) : "?";
+            PressKey(VK_TAB);
+        }
+        EXPECT_EQ(visited, expected + expected.front());
+        form.reset();
+        Pump();
+    }
+}
+
+TEST_F(FormLibraryTest, AChangeOfFontColourAloneRepaints) {
+    auto form = NewForm();
+    auto* label = new TLabel(form.get());
+    label->SetName(u"Label");
+    label->SetBounds(10, 10, 200, 40);
+    label->SetCaption(u"ЖЖЖЖЖЖЖЖ");
+    label->Font().SetColor(clBlack);
+    const HWND hwnd = Named(Show(*form), u"Label");
+    ASSERT_GT(PixelsNear(hwnd, RGB(0, 0, 0)), 20);
+    for (const auto& [colour, seen] : std::vector<std::pair<TColor, COLORREF>>{
+             {clBlue, RGB(0, 0, 255)}, {0x0000FF, RGB(255, 0, 0)}, {clBlack, RGB(0, 0, 0)}}) {
+        label->Font().SetColor(colour);
+        EXPECT_TRUE(WaitFor([&] { return PixelsNear(hwnd, seen) > 20; }, 2s))
+            << "not repainted in " << std::hex << seen;
+    }
+}
+
+// Arrows move the choice among radio buttons of one parent round and round, past a disabled one.
+TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
+    auto form = NewForm();
+    auto* box = new TGroupBox(form.get());
+    box->SetBounds(10, 10, 150, 120);
+    std::vector<TRadioButton*> radios;
+    std::vector<int> clicks(4);
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new TRadioButton(box);
+        radio->SetName(u"Radio" + std::u16string(1, char16_t(u'0' + i)));
+        radio->SetBounds(8, 15 + 24 * i, 120, 17);
+        radio->SetCaption(u"Выбор " + std::u16string(1, char16_t(u'1' + i)));
+        radio->OnClick = [&clicks, i](TObject*) { ++clicks[std::size_t(i)]; };
+        radios.push_back(radio);
+    }
+    struct Step {
+        int from;
+        WORD key;
+        int to;
+    };
+    const std::vector<std::pair<std::vector<int>, std::vector<Step>>> rows = {
+        {{1}, {{0, VK_DOWN, 2}, {2, VK_UP, 0}, {0, VK_RIGHT, 2}, {2, VK_LEFT, 0}}},
+        {{3}, {{2, VK_DOWN, 0}, {0, VK_UP, 2}}},
+        {{0, 2}, {{1, VK_DOWN, 3}, {3, VK_DOWN, 1}, {1, VK_UP, 3}}},
+    };
+    const HWND hwnd = Show(*form);
+    std::vector<HWND> buttons;
+    for (int i = 0; i < 4; ++i)
+        buttons.push_back(Named(hwnd, u"Radio" + std::u16string(1, char16_t(u'0' + i))));
+    for (const auto& [disabled, steps] : rows) {
+        for (int i = 0; i < 4; ++i)
+            radios[std::size_t(i)]->SetEnabled(std::find(disabled.begin(), disabled.end(), i) ==
+                                               disabled.end());
+        for (const Step& step : steps) {
+            SCOPED_TRACE("from " + std::to_string(step.from) + " by " + std::to_string(step.key));
+            const HWND from = buttons[std::size_t(step.from)];
+            SendMessageW(from, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
+            SendMessageW(from, WM_LBUTTONUP, 0, At(3, 3));
+            Pump();
+            ASSERT_TRUE(radios[std::size_t(step.from)]->Checked());
+            ASSERT_EQ(GetFocus(), from);
+            std::fill(clicks.begin(), clicks.end(), 0);
+            PressKey(step.key);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(radios[std::size_t(i)]->Checked(), i == step.to) << "button " << i;
+                EXPECT_EQ(clicks[std::size_t(i)], i == step.to ? 1 : 0) << "button " << i;
+            }
+            EXPECT_EQ(GetFocus(), buttons[std::size_t(step.to)]);
+        }
+    }
+}
+
+TEST_F(FormLibraryTest, ALabelReportsWhichButtonPressedIt) {
+    auto form = NewForm();
+    auto* label = new TLabel(form.get());
+    label->SetName(u"Label");
+    label->SetBounds(20, 20, 120, 30);
+    label->SetCaption(u"Нажмите");
+    struct Press {
+        TMouseButton button;
+        TShiftState shift;
+        int x, y;
+        int count = 0;
+    } got{};
+    label->OnMouseDown = [&got](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        got = {button, shift, x, y, got.count + 1};
+    };
+    const HWND hwnd = Named(Show(*form), u"Label");
+    struct Row {
+        UINT down, up;
+        WPARAM keys;
+        TMouseButton button;
+        TShiftState shift;
+    };
+    const std::vector<Row> rows = {
+        {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, TMouseButton::mbRight, 0},
+        {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON | MK_SHIFT | MK_CONTROL, TMouseButton::mbRight,
+         ssShift | ssCtrl},
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON | MK_SHIFT, TMouseButton::mbLeft, ssShift},
+        {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON, TMouseButton::mbMiddle, 0},
+    };
+    const double scale = form->LayoutScale();
+    int presses = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.down);
+        const POINT at{int(7 * scale), int(11 * scale)};
+        SendMessageW(hwnd, row.down, row.keys, At(at.x, at.y));
+        SendMessageW(hwnd, row.up, row.keys & ~(MK_LBUTTON | MK_RBUTTON | MK_MBUTTON),
+                     At(at.x, at.y));
+        Pump();
+        ASSERT_EQ(got.count, ++presses);
+        EXPECT_EQ(got.button, row.button);
+        EXPECT_EQ(got.shift, row.shift);
+        EXPECT_EQ(got.x, int(at.x / scale));
+        EXPECT_EQ(got.y, int(at.y / scale));
+    }
+}
+
+} // namespace
