@@ -83,7 +83,7 @@ let complaining;
 for (const row of rows('complaint')) {
     const [width, height, ...lines] = row.fields;
     test(`${row.where}: ${JSON.stringify(width)} × ${JSON.stringify(height)} is reported line by line`,
-         applies(row), async () => {
+         applies(row), async (t) => {
         complaining ??= await session.open();
         const { page } = complaining;
         const act = user(page);
@@ -91,6 +91,11 @@ for (const row of rows('complaint')) {
         await act.typeKeys('#EditHeight', height);
         await act.click('#ButtonOK');
         const box = await openBox(page);
+        // The box is closed whatever is found, so that the next case starts on the window.
+        t.after(async () => {
+            await page.keyboard.press('Escape');
+            await closed(page);
+        });
         const [expected] = desktop([{ width: await page.locator('#EditWidth').inputValue(),
                                       height: await page.locator('#EditHeight').inputValue() }]);
         assert.equal(box.text, lines.join('\n'));
@@ -104,8 +109,6 @@ for (const row of rows('complaint')) {
         assert.ok(heights.height >= lines.length * heights.line - 1 &&
                   heights.height < (lines.length + 1.5) * heights.line,
                   `${lines.length} lines in ${heights.height} pixels`);
-        await page.keyboard.press('Escape');
-        await closed(page);
     });
 }
 
