@@ -39,6 +39,8 @@ def close(session, process):
         window=window, client_type=x.intern_atom("_NET_CLOSE_WINDOW"),
         data=(32, [X.CurrentTime, SOURCE_USER, 0, 0, 0])),
         event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    # Carried out before the connection ends: XWayland may drop what a closing client sent last.
+    x.sync()
     x.close()
 
 
