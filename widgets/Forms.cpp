@@ -1,7 +1,103 @@
-// The backend-independent half of the form library: what every backend shares.
-#include "Forms.h"
+// The shared half of the form library: every control's properties and every rule. A backend is
+// the native peer of each control (Peer.h): it makes the control's native part, applies a changed
+// property to it, reads back what the user changed, and hands the toolkit's events to
+// DeliverEvent.
+#include "Peer.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+void Notify(const TNotifyEvent& event, TObject* sender) {
+    if (event)
+        event(sender);
+}
+
+// The native parts of `container`'s controls, made in reading order, which a toolkit that keeps
+// its children in creation order (the Win32 Z-order, the page's elements) then already follows.
+void MakeNatives(const TWinControl& container) {
+    for (const TControl* control : ReadingOrder(container)) {
+        control->Native();
+        if (const auto* win = dynamic_cast<const TWinControl*>(control))
+            MakeNatives(*win);
+    }
+}
+
+// A label's native width depends on its caption and font.
+void LabelChanged(const TControl& control) {
+    if (control.Kind() == TControlKind::Label && control.HasNative())
+        PeerApply(control, prBounds);
+}
+
+} // namespace
+
+// ---- Controls ----
+
+void TControl::Release::operator()(TNative* native) const {
+    PeerDestroy(native);
+}
+
+TControl::TControl(TWinControl* parent, TControlKind kind) : parent_(parent), kind_(kind) {
+    if (parent_)
+        parent_->children_.emplace_back(this);
+}
+
+TControl::~TControl() = default;
+
+TNative& TControl::Native() const {
+    if (!native_) {
+        if (parent_)
+            parent_->Native();
+        native_.reset(PeerCreate(*this));
+    }
+    return *native_;
+}
+
+void TControl::Changed(unsigned property) const {
+    if (native_)
+        PeerApply(*this, static_cast<TProperty>(property));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Changed(prBounds);
+    if (kind_ == TControlKind::Edit) { // the caption label above the edit, left-aligned with it
+        TLabel& label = static_cast<TLabeledEdit*>(this)->EditLabel();
+        label.SetBounds(left, top - 3 - label.Height(), label.Width(), label.Height());
+    }
+}
+
+void TControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Changed(prEnabled);
+}
+
+void TControl::SetName(std::u16string_view name) {
+    name_ = name;
+    Changed(prName);
+}
+
+TForm* TControl::Form() const {
+    const TControl* c = this;
+    while (c->parent_)
+        c = c->parent_;
+    return c->kind_ == TControlKind::Form ? static_cast<TForm*>(const_cast<TControl*>(c)) : nullptr;
+}
+
+void TFont::SetColor(TColor color) {
+    color_ = color;
+    control_.Changed(prFont);
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    style_ = style;
+    control_.Changed(prFont);
+    LabelChanged(control_); // a bolder caption may need a wider label
+}
 
 TWinControl::~TWinControl() = default;
 
@@ -17,31 +113,399 @@ std::vector<const TWinControl*> TWinControl::TabStops() const {
     return stops;
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    Place();
+TLabel::TLabel(TWinControl* parent) : TControl(parent, TControlKind::Label) {}
+
+void TLabel::SetCaption(std::u16string_view caption) {
+    caption_ = caption;
+    Changed(prText);
+    LabelChanged(*this);
+    if (focusControl_) // the named control's name follows the caption
+        focusControl_->Changed(prFocusControl);
 }
 
-TForm* TControl::Form() const {
-    const TControl* c = this;
-    while (c->parent_)
-        c = c->parent_;
-    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+void TLabel::SetFocusControl(TWinControl* control) {
+    focusControl_ = control;
+    Changed(prFocusControl);
+    if (control)
+        control->Changed(prFocusControl);
 }
 
-void TFont::SetColor(TColor color) {
-    color_ = color;
-    control_.FontChanged();
+TLabeledEdit::TLabeledEdit(TWinControl* parent)
+    : TWinControl(parent, TControlKind::Edit), label_(new TLabel(parent)) {
+    label_->SetFocusControl(this); // the caption names the edit for screen readers
 }
 
-void TFont::SetStyle(TFontStyles style) {
-    style_ = style;
-    control_.FontChanged();
+// Setting a different text raises OnChange, as typing does; the same text raises none. The
+// toolkit's own report of the change finds the text already as it is and raises nothing more.
+void TLabeledEdit::SetText(std::u16string_view text) {
+    if (text_ == text)
+        return;
+    text_ = text;
+    Changed(prText);
+    Notify(OnChange, this);
 }
 
+void TLabeledEdit::SetMaxLength(int length) {
+    maxLength_ = std::max(length, 0);
+    Changed(prMaxLength);
+}
+
+void TLabeledEdit::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Changed(prReadOnly);
+}
+
+TMemo::TMemo(TWinControl* parent) : TWinControl(parent, TControlKind::Memo) {}
+
+void TMemo::SetText(std::u16string_view text) {
+    text_ = WithLineBreaks(text, u"\r\n");
+    Changed(prText);
+}
+
+void TMemo::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Changed(prReadOnly);
+}
+
+void TMemo::SetWordWrap(bool wrap) {
+    wordWrap_ = wrap;
+}
+
+TButton::TButton(TWinControl* parent) : TWinControl(parent, TControlKind::Button) {}
+
+void TButton::SetCaption(std::u16string_view caption) {
+    caption_ = caption;
+    Changed(prText);
+}
+
+TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, TControlKind::CheckBox) {}
+
+void TCheckBox::SetCaption(std::u16string_view caption) {
+    caption_ = caption;
+    Changed(prText);
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    checked_ = checked;
+    Changed(prChecked);
+}
+
+TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, TControlKind::RadioButton) {}
+
+void TRadioButton::SetCaption(std::u16string_view caption) {
+    caption_ = caption;
+    Changed(prText);
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    checked_ = checked;
+    Changed(prChecked);
+    if (checked)
+        UncheckSiblings();
+}
+
+// Radio buttons with the same parent exclude each other, whatever lies between them.
+void TRadioButton::UncheckSiblings() {
+    for (const auto& sibling : Parent()->Controls())
+        if (sibling.get() != this && sibling->Kind() == TControlKind::RadioButton) {
+            auto& radio = static_cast<TRadioButton&>(*sibling);
+            if (radio.checked_) {
+                radio.checked_ = false;
+                radio.Changed(prChecked);
+            }
+        }
+}
+
+TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, TControlKind::GroupBox) {}
+
+void TGroupBox::SetCaption(std::u16string_view caption) {
+    caption_ = caption;
+    Changed(prText);
+}
+
+TRadioGroup::TRadioGroup(TWinControl* parent) : TWinControl(parent, TControlKind::RadioGroup) {}
+
+void TRadioGroup::SetCaption(std::u16string_view caption) {
+    caption_ = caption;
+    Changed(prText);
+}
+
+void TRadioGroup::SetItems(const std::vector<std::u16string>& items) {
+    items_ = items;
+    itemIndex_ = -1;
+    Changed(prItems);
+}
+
+// From code: silent, as every change of a check or choice that the user did not make.
+void TRadioGroup::SetItemIndex(int index) {
+    itemIndex_ = index >= 0 && index < std::ssize(items_) ? index : -1;
+    Changed(prItemIndex);
+}
+
+// ---- The form ----
+
+TForm::TForm() : TWinControl(nullptr, TControlKind::Form) {}
+
+// The form's native part goes first, and its controls' with it: none of them hears more.
+TForm::~TForm() {
+    native_.reset();
+}
+
+void TForm::SetCaption(std::u16string_view caption) {
+    caption_ = caption;
+    Changed(prText);
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    borderStyle_ = style;
+    Changed(prBorderStyle);
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    formStyle_ = style;
+    Changed(prFormStyle);
+}
+
+void TForm::SetPosition(TPosition position) {
+    position_ = position;
+}
+
+// The layout scale: the height of the font's "0" / 13, where it is not 13. Where the toolkit
+// shows a font other than the layout's own and a caption would not fit in it, the layout widens
+// further, so that none is cut.
+void TForm::SetFont(std::u16string_view family, int pixelHeight) {
+    fontFamily_ = family;
+    fontHeight_ = pixelHeight;
+    Changed(prFont);
+    const int lineHeight = PeerLineHeight(*this);
+    scale_ = lineHeight == 13 || lineHeight <= 0 ? 1.0 : lineHeight / 13.0;
+    for (int pass = 0; pass < 2; ++pass) {
+        ApplyToAll(*this, prBounds); // every control placed again
+        Changed(prBounds);
+        const double wider = shown_ ? PeerCaptionsScale(*this) : 1.0;
+        if (wider <= 1.0)
+            break;
+        scale_ *= wider;
+    }
+}
+
+void TForm::SetClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    Changed(prBounds);
+}
+
+void TForm::Show() {
+    Native();
+    MakeNatives(*this);
+    PeerShow(*this);
+    shown_ = true;
+    // The font the toolkit shows may be another than the layout's: laid out again in it.
+    if (fontHeight_ > 0 && PeerCaptionsScale(*this) > 1.0)
+        SetFont(std::u16string(fontFamily_), fontHeight_);
+}
+
+void TForm::Close() {
+    if (HasNative())
+        PeerClose(*this);
+}
+
+// ---- What the toolkit reports ----
+
+bool DeliverEvent(TControl& control, const TPeerEvent& event) {
+    if (!control.HasNative()) // the native part reports its own making: it has the properties
+        return false;
+    switch (control.Kind()) {
+    case TControlKind::Edit:
+        if (event.kind == TPeerEventKind::Edited) { // typing, deleting, pasting, dropping
+            auto& edit = static_cast<TLabeledEdit&>(control);
+            std::u16string text = PeerText(control);
+            if (text != edit.text_) {
+                edit.text_ = std::move(text);
+                Notify(edit.OnChange, &edit);
+            }
+        }
+        return false;
+    case TControlKind::Button:
+        if (event.kind == TPeerEventKind::Clicked)
+            Notify(static_cast<TButton&>(control).OnClick, &control);
+        return false;
+    case TControlKind::CheckBox:
+        if (event.kind == TPeerEventKind::Toggled) {
+            auto& box = static_cast<TCheckBox&>(control);
+            box.checked_ = PeerChecked(control);
+            Notify(box.OnClick, &box);
+        }
+        return false;
+    case TControlKind::RadioButton:
+        // Some toolkits report a radio button that merely got the focus: only a check counts.
+        if (event.kind == TPeerEventKind::Toggled && PeerChecked(control)) {
+            auto& radio = static_cast<TRadioButton&>(control);
+            radio.checked_ = true;
+            radio.UncheckSiblings();
+            Notify(radio.OnClick, &radio);
+        }
+        return false;
+    case TControlKind::RadioGroup:
+        if (event.kind == TPeerEventKind::Toggled) { // a change of the choice, and only a change
+            auto& group = static_cast<TRadioGroup&>(control);
+            const int index = PeerItemIndex(control);
+            if (index != group.itemIndex_) {
+                group.itemIndex_ = index;
+                Notify(group.OnClick, &group);
+            }
+        }
+        return false;
+    case TControlKind::Label: {
+        auto& label = static_cast<TLabel&>(control);
+        switch (event.kind) {
+        case TPeerEventKind::MouseEnter:
+            Notify(label.OnMouseEnter, &label);
+            return false;
+        case TPeerEventKind::MouseLeave:
+            Notify(label.OnMouseLeave, &label);
+            return false;
+        case TPeerEventKind::MouseDown: {
+            if (!label.OnMouseDown)
+                return false;
+            // In layout pixels, as every geometry of the library.
+            const TForm* form = label.Form();
+            const double scale = form ? form->LayoutScale() : 1.0;
+            label.OnMouseDown(&label, event.button, event.shift, int(event.x / scale),
+                              int(event.y / scale));
+            return true;
+        }
+        case TPeerEventKind::ContextMenu: // a label that takes presses shows no menu
+            return static_cast<bool>(label.OnMouseDown);
+        default:
+            return false;
+        }
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- Rules for the backends ----
+
+TBounds ScaledBounds(const TControl& control) {
+    const TForm* form = control.Form();
+    const double scale = form ? form->LayoutScale() : 1.0;
+    if (control.Kind() == TControlKind::Form)
+        return {0, 0, form->ClientWidth() * scale, form->ClientHeight() * scale};
+    TBounds bounds{control.Left() * scale, control.Top() * scale, control.Width() * scale,
+                   control.Height() * scale};
+    // A caption wider than the label in this font widens the label rather than being cut.
+    if (control.Kind() == TControlKind::Label) {
+        const int needed =
+            PeerTextWidth(control, static_cast<const TLabel&>(control).Caption()) + 1;
+        if (needed > 1)
+            bounds.width = std::max(bounds.width, double(needed));
+    }
+    return bounds;
+}
+
+void ApplyToAll(const TWinControl& container, TProperty property) {
+    for (const auto& child : container.Controls()) {
+        child->Changed(property);
+        if (const auto* win = dynamic_cast<const TWinControl*>(child.get()))
+            ApplyToAll(*win, property);
+    }
+}
+
+unsigned PropertiesToMake(const TControl& control) {
+    unsigned properties = control.Enabled() ? 0u : unsigned(prEnabled);
+    if (control.Font().Style() || control.Font().Color() != clWindowText)
+        properties |= prFont;
+    switch (control.Kind()) {
+    case TControlKind::Form:
+        return properties | prFont | prBorderStyle;
+    case TControlKind::Edit:
+        return properties | prMaxLength | prReadOnly;
+    case TControlKind::Memo:
+        return properties | prReadOnly;
+    case TControlKind::CheckBox:
+    case TControlKind::RadioButton:
+        return properties | prChecked;
+    case TControlKind::RadioGroup:
+        return properties | prItems;
+    default:
+        return properties;
+    }
+}
+
+TPixelBounds PixelBounds(const TBounds& b) {
+    auto px = [](double v) { return static_cast<int>(std::lround(v)); };
+    return {px(b.left), px(b.top), px(b.width), px(b.height)};
+}
+
+// The items share the box's height evenly in one column: 8 pixels from its left and top edges
+// (below the frame's top line), 2 from its right and 4 from its bottom. The rows are whole pixels
+// high where the form is, the pixels left over split above and below them.
+TBounds RadioItemBounds(const TRadioGroup& group, int index) {
+    constexpr double kLeft = 8, kTop = 8, kRight = 2, kBottom = 4;
+    const TForm* form = group.Form();
+    const double scale = form ? form->LayoutScale() : 1.0;
+    const double count = double(std::max<std::size_t>(group.Items().size(), 1));
+    const double free = (group.Height() - kTop - kBottom) * scale;
+    const double row = std::floor(free / count);
+    return {kLeft * scale, kTop * scale + (free - row * count) / 2 + index * row,
+            (group.Width() - kLeft - kRight) * scale, row};
+}
+
+std::vector<const TControl*> ReadingOrder(const TWinControl& container) {
+    std::vector<const TControl*> labels, order;
+    for (const auto& child : container.Controls())
+        if (child->Kind() == TControlKind::Label)
+            labels.push_back(child.get());
+    for (const TWinControl* stop : container.TabStops()) {
+        for (const TControl*& label : labels)
+            if (label && static_cast<const TLabel*>(label)->FocusControl() == stop) {
+                order.push_back(label);
+                label = nullptr;
+            }
+        order.push_back(stop);
+    }
+    for (const TControl* label : labels)
+        if (label)
+            order.push_back(label);
+    return order;
+}
+
+int RadioTabStop(const std::vector<bool>& checked) {
+    const auto it = std::find(checked.begin(), checked.end(), true);
+    return checked.empty() ? -1 : it == checked.end() ? 0 : int(it - checked.begin());
+}
+
+int NextRadio(const std::vector<bool>& usable, int at, bool forward) {
+    const int n = static_cast<int>(usable.size());
+    for (int step = 1; step < n; ++step) {
+        const int next = ((at + (forward ? step : -step)) % n + n) % n;
+        if (usable[std::size_t(next)])
+            return next;
+    }
+    return -1;
+}
+
+std::u16string WithLineBreaks(std::u16string_view text, std::u16string_view lineBreak) {
+    std::u16string lines;
+    lines.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines += lineBreak;
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            lines += c;
+        }
+    }
+    return lines;
+}
+
+// ---- The application ----
+
+// The title rule of TApplication::Title.
 std::u16string TitleFromProgramPath(std::u16string_view path) {
     const std::size_t slash = path.find_last_of(u"/\\");
     std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
@@ -56,4 +520,19 @@ std::u16string TitleFromProgramPath(std::u16string_view path) {
             c = static_cast<char16_t>(c + 0x50);
     }
     return title;
+}
+
+// The text as given, a new line at each CR (and one for CR LF).
+void ShowMessage(std::u16string_view text) {
+    PeerMessageBox(Application->Title(), WithLineBreaks(text, u"\n"));
+}
+
+const TLabel* LabelNaming(const TControl& control) {
+    if (!control.Parent())
+        return nullptr;
+    for (const auto& sibling : control.Parent()->Controls())
+        if (sibling->Kind() == TControlKind::Label &&
+            static_cast<const TLabel&>(*sibling).FocusControl() == &control)
+            return static_cast<const TLabel*>(sibling.get());
+    return nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Our small form library: the classes the calculator window is written against. It exposes no
-// toolkit type; each backend folder (qt/, win32/, web/) implements these declarations over its
-// toolkit.
+// toolkit type. Forms.cpp keeps every control's properties and every rule; each backend folder
+// (qt/, win32/, web/) is the controls' native peer over its toolkit, behind Peer.h.
 //
 // - Texts are UTF-16, as in the pricing core.
 // - Geometry is given in layout pixels at 96 dpi; the backend scales it to the screen and to the
@@ -20,7 +20,9 @@
 #include <string_view>
 #include <vector>
 
-struct TNative; // a backend's handle of one control
+struct TNative;                // a backend's part of one control
+enum class TControlKind : int; // what a control is (Peer.h)
+struct TPeerEvent;             // what a toolkit reports (Peer.h)
 
 class TObject {
 public:
@@ -48,6 +50,8 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 using TFontStyles = unsigned;
 
 class TControl;
+// The toolkit's report of an event on `control` (Peer.h).
+bool DeliverEvent(TControl& control, const TPeerEvent& event);
 
 // A control's font colour and style; changing either repaints the control.
 class TFont {
@@ -78,31 +82,43 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    bool Enabled() const;
+    bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
     // The control's name, for automation and accessibility tools; never shown.
     void SetName(std::u16string_view name);
+    const std::u16string& Name() const { return name_; }
 
     TWinControl* Parent() const { return parent_; }
     TForm* Form() const; // the form the control is on (itself, for a form), or null
     TFont& Font() { return font_; }
-    TNative& Native() const { return *native_; }
+    const TFont& Font() const { return font_; }
+    TControlKind Kind() const { return kind_; }
+    // The toolkit's part of the control, made on first use (its parents' first) with every
+    // property the control has by then; the form makes the rest when it is shown.
+    TNative& Native() const;
+    bool HasNative() const { return native_ != nullptr; }
+
+    // Hands a changed property (Peer.h) to the toolkit's part, if that exists yet.
+    void Changed(unsigned property) const;
 
 protected:
-    TControl(TWinControl* parent, std::unique_ptr<TNative> native);
-    virtual void Placed() {} // after the control has moved
+    TControl(TWinControl* parent, TControlKind kind);
 
 private:
     friend class TFont;
     friend class TForm;
-    void FontChanged();
-    void Place(); // moves the native control to the scaled bounds
 
     TWinControl* parent_;
-    std::unique_ptr<TNative> native_;
+    const TControlKind kind_;
+    struct Release {
+        void operator()(TNative* native) const; // the backend's
+    };
+    mutable std::unique_ptr<TNative, Release> native_;
     TFont font_{*this};
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool enabled_ = true;
+    std::u16string name_;
 };
 
 class TWinControl : public TControl {
@@ -128,19 +144,21 @@ private:
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
-    std::u16string Caption() const;
+    std::u16string Caption() const { return caption_; }
     void SetCaption(std::u16string_view caption);
     // The control this label names: screen readers announce the caption as that control's name.
+    // A caption wider than the label in the toolkit's rendering widens the label rather than being
+    // cut; Width() keeps the layout's value.
     void SetFocusControl(TWinControl* control);
+    TWinControl* FocusControl() const { return focusControl_; }
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
     TMouseEvent OnMouseDown;
 
-protected:
-    // A caption wider than the label in this toolkit's rendering widens the label rather than
-    // being cut; Width() keeps the layout's value.
-    void Placed() override;
+private:
+    std::u16string caption_;
+    TWinControl* focusControl_ = nullptr;
 };
 
 // A single-line edit with its caption label above it: left-aligned with the edit, 3 pixels between
@@ -148,45 +166,66 @@ protected:
 class TLabeledEdit : public TWinControl {
 public:
     explicit TLabeledEdit(TWinControl* parent);
-    std::u16string Text() const;
+    std::u16string Text() const { return text_; }
     void SetText(std::u16string_view text);
     void SetMaxLength(int length); // in UTF-16 units; 0 means no limit
+    int MaxLength() const { return maxLength_; }
     void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return readOnly_; }
     TLabel& EditLabel() { return *label_; }
 
     TNotifyEvent OnChange;
 
-protected:
-    void Placed() override;
-
 private:
+    friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
     TLabel* label_;
+    std::u16string text_;
+    int maxLength_ = 0;
+    bool readOnly_ = false;
 };
 
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TWinControl* parent);
     // Lines are separated by CR LF, in both directions.
-    std::u16string Text() const;
+    std::u16string Text() const { return text_; }
     void SetText(std::u16string_view text);
     void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return readOnly_; }
+    // Long lines wrap at the memo's width; taken when the memo's native part is made.
     void SetWordWrap(bool wrap);
+    bool WordWrap() const { return wordWrap_; }
+
+private:
+    std::u16string text_;
+    bool readOnly_ = false;
+    bool wordWrap_ = false;
 };
 
 class TButton : public TWinControl {
 public:
     explicit TButton(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
+    std::u16string Caption() const { return caption_; }
     TNotifyEvent OnClick;
+
+private:
+    std::u16string caption_;
 };
 
 class TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
-    bool Checked() const;
+    std::u16string Caption() const { return caption_; }
+    bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
+
+private:
+    friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
+    std::u16string caption_;
+    bool checked_ = false;
 };
 
 // Radio buttons with the same parent exclude each other.
@@ -194,15 +233,26 @@ class TRadioButton : public TWinControl {
 public:
     explicit TRadioButton(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
-    bool Checked() const;
+    std::u16string Caption() const { return caption_; }
+    bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
+
+private:
+    friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
+    void UncheckSiblings();
+    std::u16string caption_;
+    bool checked_ = false;
 };
 
 class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
+    std::u16string Caption() const { return caption_; }
+
+private:
+    std::u16string caption_;
 };
 
 // A group box of exclusive choices in one column. OnClick follows every change of the choice by
@@ -211,10 +261,18 @@ class TRadioGroup : public TWinControl {
 public:
     explicit TRadioGroup(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
+    std::u16string Caption() const { return caption_; }
     void SetItems(const std::vector<std::u16string>& items);
-    int ItemIndex() const; // -1 when nothing is chosen
+    const std::vector<std::u16string>& Items() const { return items_; }
+    int ItemIndex() const { return itemIndex_; } // -1 when nothing is chosen
     void SetItemIndex(int index);
     TNotifyEvent OnClick;
+
+private:
+    friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
+    std::u16string caption_;
+    std::vector<std::u16string> items_;
+    int itemIndex_ = -1;
 };
 
 enum class TBorderStyle { bsSizeable, bsDialog }; // bsDialog: fixed size, only a close box
@@ -226,23 +284,37 @@ public:
     TForm();
     ~TForm() override;
     void SetCaption(std::u16string_view caption);
+    std::u16string Caption() const { return caption_; }
     void SetBorderStyle(TBorderStyle style);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetFormStyle(TFormStyle style);
+    TFormStyle FormStyle() const { return formStyle_; }
     void SetPosition(TPosition position);
+    TPosition Position() const { return position_; }
     // The font of every control. Sets the layout scale: a font whose "0" is not 13 pixels high
     // scales every position and size, the client area included, by that height / 13.
     void SetFont(std::u16string_view family, int pixelHeight);
+    const std::u16string& FontFamily() const { return fontFamily_; } // empty: the system's
+    int FontHeight() const { return fontHeight_; }
     void SetClientSize(int width, int height);
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
     void Show();
     void Close();
+    bool Showing() const { return shown_; } // shown once at least
 
     double LayoutScale() const { return scale_; }
 
 private:
-    friend class TControl;
+    std::u16string caption_;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
+    TFormStyle formStyle_ = TFormStyle::fsNormal;
+    TPosition position_ = TPosition::poDefault;
+    std::u16string fontFamily_;
+    int fontHeight_ = 0;
     double scale_ = 1.0;
     int clientWidth_ = 0, clientHeight_ = 0;
-    bool centred_ = false;
+    bool shown_ = false;
 };
 
 class TApplication {
@@ -257,6 +329,7 @@ public:
     int Run();
     // The program's file name up to its first dot, first character kept, the rest in lower case.
     std::u16string Title() const { return title_; }
+    TForm* MainForm() const { return mainForm_.get(); }
 
 private:
     void AdoptMainForm(TForm* form);

@@ -23,6 +23,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -89,18 +90,18 @@ std::unique_ptr<QWidget> MakePlainWindow() {
     auto* material = new QGroupBox(window.get());
     material->setGeometry(164, 8, 149, 113);
     auto* materials = new QButtonGroup(material);
-    // One column below the caption line, the items sharing the box's height evenly.
-    const int line = material->fontMetrics().height();
-    const int top = line / 2 + 2;
-    const int rowHeight = (material->height() - top - line / 3) / 5;
-    const int left = line * 8 / 13;
+    // One column 8 pixels from the box's left and top, 2 from its right and 4 from its bottom, the
+    // items sharing its height evenly in whole pixels, what is left over split above and below.
+    const int free = material->height() - 12;
+    const int rowHeight = free / 5;
+    const int top = int(std::lround(8 + (free % 5) / 2.0));
     int id = 0;
     for (const QString& item :
          {QStringLiteral("Пленка (с ламинацией)"), QStringLiteral("Банер (с люверсами)"),
           QStringLiteral("Пластик 2мм"), QStringLiteral("Пластик 4мм"),
           QStringLiteral("Металл 0,8 мм")}) {
         auto* button = new QRadioButton(item, material);
-        button->setGeometry(left, top + id * rowHeight, material->width() - left - 2, rowHeight);
+        button->setGeometry(8, top + id * rowHeight, material->width() - 10, rowHeight);
         button->setChecked(id == 0);
         materials->addButton(button, id++);
     }

@@ -9,17 +9,16 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-void ShowMessage(std::u16string_view text) {
+void PeerMessageBox(std::u16string_view title, std::u16string_view text) {
     QWidget* owner = QApplication::activeWindow();
     QDialog box(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     box.setObjectName(QStringLiteral("MessageBox"));
-    box.setWindowTitle(ToQt(Application->Title()));
+    box.setWindowTitle(ToQt(title));
     box.setWindowModality(Qt::ApplicationModal);
 
-    // Shown as given, never as rich text; CR starts a new line.
-    QString lines = ToQt(text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    // Shown as given, never as rich text.
+    const QString lines = ToQt(text);
     auto* label = new QLabel(lines, &box);
     label->setObjectName(QStringLiteral("MessageText"));
     label->setTextFormat(Qt::PlainText);

@@ -1,17 +1,18 @@
 #pragma once
 
-// The Qt backend's side of a control: the widget that shows it. Tests of this backend include
+// The Qt backend's part of a control: the widget that shows it. Tests of this backend include
 // this header to reach the real widgets.
 
-#include "Forms.h"
+#include "Peer.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 struct TNative {
     explicit TNative(QWidget* w) : widget(w) {}
-    ~TNative() { delete widget.data(); } // a widget already deleted by Qt is null here
+    ~TNative() { delete widget.data(); } // a widget already deleted with its parent is null here
     QPointer<QWidget> widget;
 };
 
@@ -29,12 +30,20 @@ inline std::u16string FromQt(const QString& text) {
                           static_cast<std::size_t>(text.size()));
 }
 
-// The widget a new child of `parent` is created in.
-inline QWidget* ParentWidget(TWinControl* parent) {
-    return parent ? parent->Native().widget.data() : nullptr;
+inline QRect ToQt(const TBounds& bounds) {
+    const TPixelBounds px = PixelBounds(bounds);
+    return {px.left, px.top, px.width, px.height};
 }
 
-inline void Notify(const TNotifyEvent& event, TObject* sender) {
-    if (event)
-        event(sender);
-}
+// Form.cpp: a new top-level window; the form's font; the window's frame from the form's styles.
+QWidget* NewWindow();
+void ApplyFormFont(QWidget* window, const TForm& form);
+void ApplyFrame(QWidget* window, const TForm& form);
+// Label.cpp: a label's widget, which reports the mouse.
+QWidget* NewLabel(TControl& label, QWidget* parent);
+// RadioButton.cpp: a radio group's box and its items.
+QWidget* NewRadioGroup(TControl& group, QWidget* parent);
+void ApplyItems(QWidget* box, const TRadioGroup& group);
+void ApplyItemIndex(QWidget* box, int index);
+void ArrangeItems(QWidget* box, const TRadioGroup& group);
+int CheckedItem(QWidget* box);

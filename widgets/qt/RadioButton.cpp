@@ -1,7 +1,11 @@
+// Radio buttons, on their own and as a radio group's items: the Tab stop and the arrows of a set
+// of them, which Qt's own buttons handle otherwise.
 #include "RadioButton.h"
 
 #include "Native.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QKeyEvent>
 
 namespace {
@@ -18,19 +22,29 @@ QList<QRadioButton*> RadiosIn(QWidget* parent) {
     return radios;
 }
 
+// A radio group: a box whose items a button group keeps exclusive.
+class RadioGroupBox : public QGroupBox {
+public:
+    RadioGroupBox(TControl& owner, QWidget* parent) : QGroupBox(parent), group(this) {
+        connect(&group, &QButtonGroup::idToggled, this, [&owner](int, bool checked) {
+            if (checked)
+                DeliverEvent(owner, {TPeerEventKind::Toggled});
+        });
+    }
+    QButtonGroup group;
+};
+
 } // namespace
 
 void UpdateRadioTabStop(QWidget* parent) {
     const QList<QRadioButton*> radios = RadiosIn(parent);
-    if (radios.isEmpty())
-        return;
-    QRadioButton* stop = radios.front();
+    std::vector<bool> checked;
     for (QRadioButton* radio : radios)
-        if (radio->isChecked())
-            stop = radio;
-    for (QRadioButton* radio : radios) {
-        const Qt::FocusPolicy policy = radio->focusPolicy();
-        radio->setFocusPolicy(radio == stop ? Qt::FocusPolicy(policy | Qt::TabFocus)
+        checked.push_back(radio->isChecked());
+    const int stop = RadioTabStop(checked);
+    for (qsizetype i = 0; i < radios.size(); ++i) {
+        const Qt::FocusPolicy policy = radios[i]->focusPolicy();
+        radios[i]->setFocusPolicy(i == stop ? Qt::FocusPolicy(policy | Qt::TabFocus)
                                             : Qt::FocusPolicy(policy & ~Qt::TabFocus));
     }
 }
@@ -47,48 +61,61 @@ void RadioButton::focusInEvent(QFocusEvent* event) {
 
 // Qt's own arrows go by the buttons' places on screen and stop at the ends.
 void RadioButton::keyPressEvent(QKeyEvent* event) {
-    int step = 0;
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        step = -1;
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        step = 1;
-        break;
-    default:
+    const int key = event->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Left && key != Qt::Key_Down && key != Qt::Key_Right) {
         QRadioButton::keyPressEvent(event);
         return;
     }
-    QList<QRadioButton*> radios = RadiosIn(parentWidget());
-    radios.removeIf(
-        [this](QRadioButton* r) { return r != this && (r->isHidden() || !r->isEnabled()); });
-    const qsizetype at = radios.indexOf(this);
-    if (at >= 0 && radios.size() > 1) {
-        QRadioButton* next = radios[(at + step + radios.size()) % radios.size()];
-        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        if (!next->isChecked())
-            next->click();
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    const QList<QRadioButton*> radios = RadiosIn(parentWidget());
+    std::vector<bool> usable;
+    for (QRadioButton* r : radios)
+        usable.push_back(r->isVisible() && r->isEnabled());
+    const int next = NextRadio(usable, int(radios.indexOf(this)), forward);
+    if (next >= 0) {
+        QRadioButton* to = radios[next];
+        to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (!to->isChecked())
+            to->click();
     }
 }
 
-TRadioButton::TRadioButton(TWinControl* parent)
-    : TWinControl(parent,
-                  std::make_unique<TNative>(new RadioButton(QString(), ParentWidget(parent)))) {
-    auto* button = QtWidget<QRadioButton>(*this);
-    QObject::connect(button, &QRadioButton::clicked, button, [this] { Notify(OnClick, this); });
+QWidget* NewRadioGroup(TControl& group, QWidget* parent) {
+    return new RadioGroupBox(group, parent);
 }
 
-void TRadioButton::SetCaption(std::u16string_view caption) {
-    QtWidget<QRadioButton>(*this)->setText(ToQt(caption));
+void ApplyItems(QWidget* w, const TRadioGroup& control) {
+    auto* box = static_cast<RadioGroupBox*>(w);
+    for (QAbstractButton* button : box->group.buttons())
+        delete button;
+    int id = 0;
+    for (const auto& item : control.Items()) {
+        auto* button = new RadioButton(ToQt(item), box);
+        box->group.addButton(button, id++);
+        button->show();
+    }
+    ArrangeItems(box, control);
+    ApplyItemIndex(box, control.ItemIndex());
+    UpdateRadioTabStop(box);
 }
-bool TRadioButton::Checked() const {
-    return QtWidget<QRadioButton>(*this)->isChecked();
+
+void ApplyItemIndex(QWidget* w, int index) {
+    auto* box = static_cast<RadioGroupBox*>(w);
+    if (QAbstractButton* button = box->group.button(index)) {
+        button->setChecked(true);
+    } else if (QAbstractButton* checked = box->group.checkedButton()) {
+        box->group.setExclusive(false);
+        checked->setChecked(false);
+        box->group.setExclusive(true);
+    }
 }
-void TRadioButton::SetChecked(bool checked) {
-    auto* button = QtWidget<QRadioButton>(*this);
-    button->setAutoExclusive(checked); // Qt keeps the checked one of a group checked otherwise
-    button->setChecked(checked);
-    button->setAutoExclusive(true);
+
+void ArrangeItems(QWidget* w, const TRadioGroup& control) {
+    const auto buttons = static_cast<RadioGroupBox*>(w)->group.buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(ToQt(RadioItemBounds(control, i)));
+}
+
+int CheckedItem(QWidget* w) {
+    return static_cast<RadioGroupBox*>(w)->group.checkedId();
 }

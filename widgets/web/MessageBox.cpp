@@ -12,10 +12,7 @@ EM_JS(void, sc_show_message,
           });
       });
 
-// The text as given, a new line at each CR (and one for CR LF).
-void ShowMessage(std::u16string_view text) {
-    const std::u16string lines = PageLines(text);
-    const std::u16string title = Application->Title();
-    sc_show_message(title.data(), static_cast<int>(title.size()), lines.data(),
-                    static_cast<int>(lines.size()));
+void PeerMessageBox(std::u16string_view title, std::u16string_view text) {
+    sc_show_message(title.data(), static_cast<int>(title.size()), text.data(),
+                    static_cast<int>(text.size()));
 }

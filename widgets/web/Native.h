@@ -1,53 +1,30 @@
 #pragma once
 
-// The web backend's side of a control: one element of the page, known to the page's script
+// The web backend's part of a control: one element of the page, known to the page's script
 // (page.js) by its index in the script's element table. The script hands the events of the page
-// to SignCalcEvent, which passes them to the control whose element (or an ancestor's) they hit.
+// to SignCalcEvent, which passes them to the library for the control whose element (or an
+// ancestor's) they hit.
 
-#include "Forms.h"
+#include "Peer.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 
-// What the page reports; the kinds match page.js.
+// What the page reports, by the numbers page.js sends (PageConstants.cmake writes them out for
+// the script from this list).
 enum class TPageEvent { Input, Change, Click, MouseEnter, MouseLeave, MouseDown, ContextMenu };
 
-struct TPageEventArgs {
-    TPageEvent kind;
-    int button; // a press: the DOM's button number (0 left, 1 middle, 2 right)
-    TShiftState shift;
-    double x, y; // a press: in CSS pixels from the element's top left corner
-};
-
 struct TNative {
-    explicit TNative(int element);
+    explicit TNative(int element, const TControl& control);
     TNative(const TNative&) = delete;
     TNative& operator=(const TNative&) = delete;
     ~TNative(); // takes the element off the page
 
     const int element;
-    TControl* control = nullptr;
-    bool enabled = true;
-    TWinControl* named = nullptr; // a label: the control whose name it gives
-    std::u16string fontFamily;    // a form: its font, laid out again when the page's font changes
-    int fontHeight = 0;
-    bool shown = false;
-    // A page event for this control; true when it is handled and the browser's own reaction to it
-    // (a link label's context menu, say) is not wanted.
-    std::function<bool(const TPageEventArgs&)> OnEvent;
+    const TControl* control; // null once the control is going: it hears nothing more
 };
 
-// The native side of a page element, while its control lives; null otherwise.
-TNative* NativeOfElement(int element);
-
-// A new element for a control on `parent` (the page's body for a form).
-std::unique_ptr<TNative> NewNative(TWinControl* parent, const char* kind);
-
-inline void Notify(const TNotifyEvent& event, TObject* sender) {
-    if (event)
-        event(sender);
-}
+// The control of a page element, while it lives; null otherwise.
+const TControl* ControlOfElement(int element);
 
 // The page's script (page.js). Texts cross as UTF-16 code units; a text coming back is asked for
 // its length first and then copied into a buffer of that size.
@@ -67,24 +44,6 @@ void sc_label_for(int label, int control, int field);
 void sc_append(int parent, int child);
 }
 
-// The page's line breaks: LF for each CR, CR LF or LF.
-inline std::u16string PageLines(std::u16string_view text) {
-    std::u16string lines;
-    lines.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            continue; // the LF of CR LF follows
-        lines += text[i] == u'\r' ? u'\n' : text[i];
-    }
-    return lines;
-}
-
-inline void SetText(const TControl& control, std::u16string_view text) {
-    sc_set_text(control.Native().element, text.data(), static_cast<int>(text.size()));
-}
-
-inline std::u16string Text(const TControl& control) {
-    std::u16string text(static_cast<std::size_t>(sc_text_length(control.Native().element)), u'\0');
-    sc_copy_text(control.Native().element, text.data());
-    return text;
+inline void SetText(int element, std::u16string_view text) {
+    sc_set_text(element, text.data(), static_cast<int>(text.size()));
 }

@@ -192,9 +192,10 @@ var SC = {
   setFont: function (h, color, style) {
     var s = SC.els[h].style;
     s.color = color < 0 ? "" : "#" + ("00000" + (((color & 0xff) << 16) | (color & 0xff00) | ((color >> 16) & 0xff)).toString(16)).slice(-6);
-    s.fontWeight = style & 1 ? "bold" : "";
-    s.fontStyle = style & 2 ? "italic" : "";
-    s.textDecorationLine = [style & 4 ? "underline" : "", style & 8 ? "line-through" : ""].join(" ").trim();
+    s.fontWeight = style & SC_STYLE.fsBold ? "bold" : "";
+    s.fontStyle = style & SC_STYLE.fsItalic ? "italic" : "";
+    s.textDecorationLine = [style & SC_STYLE.fsUnderline ? "underline" : "",
+                            style & SC_STYLE.fsStrikeOut ? "line-through" : ""].join(" ").trim();
   },
 
   // The face the site declares for a family: "<family> web", the device's own copy or the site's,
@@ -381,27 +382,29 @@ var SC = {
       x = e.clientX - r.left;
       y = e.clientY - r.top;
     }
-    var shift = (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0);
+    var shift = (e.shiftKey ? SC_SHIFT.ssShift : 0) | (e.altKey ? SC_SHIFT.ssAlt : 0) |
+                (e.ctrlKey ? SC_SHIFT.ssCtrl : 0);
     return !!_SignCalcEvent(n._h, kind, e.button | 0, shift, x, y);
   },
 };
 
-// The event kinds, as TPageEvent numbers them.
+// The page's events, as the program's TPageEvent kinds (page-constants.js).
 (function () {
   var on = function (type, kind, own) {
     document.addEventListener(type, function (e) {
       // A press or a context menu the program took (a link's): no text selection, no
       // middle-button scrolling, no context menu after a right press or a long touch.
-      if (SC.send(e, kind, own) && kind >= 5) e.preventDefault();
+      if (SC.send(e, kind, own) && (kind === SC_EVENT.MouseDown || kind === SC_EVENT.ContextMenu))
+        e.preventDefault();
     }, true);
   };
-  on("input", 0);
-  on("change", 1);
-  on("click", 2);
-  on("mouseenter", 3, true);
-  on("mouseleave", 4, true);
-  on("mousedown", 5, true);
-  on("contextmenu", 6, true);
+  on("input", SC_EVENT.Input);
+  on("change", SC_EVENT.Change);
+  on("click", SC_EVENT.Click);
+  on("mouseenter", SC_EVENT.MouseEnter, true);
+  on("mouseleave", SC_EVENT.MouseLeave, true);
+  on("mousedown", SC_EVENT.MouseDown, true);
+  on("contextmenu", SC_EVENT.ContextMenu, true);
 
   SC.messageBox();
   addEventListener("languagechange", function () {

@@ -93,7 +93,7 @@ HWND NewApplicationWindow(const std::u16string& title) {
 }
 
 // Tab, Shift+Tab, the arrows, Enter and Esc in our forms, as in a dialog.
-bool IsFormKey(MSG& msg) {
+bool DispatchFormKey(MSG& msg) {
     const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     wchar_t name[32];
     return root && GetClassNameW(root, name, 32) && lstrcmpW(name, kFormClass) == 0 &&
@@ -109,11 +109,7 @@ HWND ApplicationWindow() {
 }
 
 HWND MainFormWindow() {
-    return mainForm ? mainForm->Native().hwnd : nullptr;
-}
-
-bool IsMainForm(const TForm& form) {
-    return &form == mainForm;
+    return mainForm && mainForm->HasNative() ? mainForm->Native().hwnd : nullptr;
 }
 
 void TApplication::Initialize(int&, char**) {
@@ -146,7 +142,7 @@ int TApplication::Run() {
         }
         if (got == -1)
             break;
-        if (!IsFormKey(msg)) {
+        if (!DispatchFormKey(msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

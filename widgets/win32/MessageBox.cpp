@@ -80,16 +80,16 @@ LRESULT CALLBACK WhenTheBoxIsMade(int code, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-// The system's message box, modal to the active window (or the main form): its text as given
-// (it starts a new line at each CR), no icon, one OK button that Enter and Esc press too.
-void ShowMessage(std::u16string_view text) {
+// The system's message box, modal to the active window (or the main form): its text as given,
+// no icon, one OK button that Enter and Esc press too.
+void PeerMessageBox(std::u16string_view title, std::u16string_view text) {
     const std::wstring message = ToWide(text);
-    const std::wstring title = ToWide(Application->Title());
+    const std::wstring caption = ToWide(title);
     HWND owner = GetActiveWindow();
     if (!owner || owner == ApplicationWindow())
         owner = MainFormWindow();
     hook = SetWindowsHookExW(WH_CBT, WhenTheBoxIsMade, nullptr, GetCurrentThreadId());
-    MessageBoxW(owner, message.c_str(), title.c_str(), MB_OK);
+    MessageBoxW(owner, message.c_str(), caption.c_str(), MB_OK);
     if (hook)
         UnhookWindowsHookEx(std::exchange(hook, nullptr));
 }

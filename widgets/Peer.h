@@ -1,0 +1,137 @@
+#pragma once
+
+// The one interface between the form library's shared half (Forms.cpp, which keeps every
+// control's properties and every rule) and a toolkit. A backend folder implements the Peer*
+// functions below over its toolkit, and hands the toolkit's events to DeliverEvent; nothing here
+// names a toolkit type. A control's native part is made once, with the control's properties as
+// they are then, when its form is shown or when the backend needs it earlier; a later change of a
+// property is one PeerApply.
+
+#include "Forms.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TControlKind : int {
+    Form,
+    Label,
+    Edit, // a labelled edit's field
+    Memo,
+    Button,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    RadioGroup,
+};
+
+// The properties a peer applies, one bit each.
+enum TProperty : unsigned {
+    prBounds = 1u << 0,        // Left/Top/Width/Height, or a form's client size, scaled
+    prText = 1u << 1,          // a caption or a text
+    prMaxLength = 1u << 2,     // an edit's
+    prReadOnly = 1u << 3,      // an edit's or a memo's
+    prChecked = 1u << 4,       // a check box's or a radio button's
+    prItems = 1u << 5,         // a radio group's items (and with them its choice)
+    prItemIndex = 1u << 6,     // a radio group's choice
+    prEnabled = 1u << 7,       // any control's
+    prFont = 1u << 8,          // a control's colour and style; a form's family and height
+    prName = 1u << 9,          // any control's
+    prFocusControl = 1u << 10, // a label's: the control it names
+    prBorderStyle = 1u << 11,  // a form's
+    prFormStyle = 1u << 12,    // a form's
+};
+
+// What a toolkit reports about a control; DeliverEvent decides which event of the library, if
+// any, it raises.
+enum class TPeerEventKind : int {
+    Edited,  // the text may have changed
+    Toggled, // a check box's or radio button's check, or a radio group's choice, may have changed
+    Clicked, // a button was pressed
+    MouseEnter, // the mouse came over the control
+    MouseLeave,
+    MouseDown,   // a press on it
+    ContextMenu, // the toolkit would open its context menu
+};
+
+struct TPeerEvent {
+    TPeerEventKind kind;
+    TMouseButton button = TMouseButton::mbLeft; // a press
+    TShiftState shift = 0;
+    double x = 0, y = 0; // a press: in the toolkit's pixels from the control's top left corner
+};
+
+// The toolkit's event, handed to the library: true when it raised an event the program handles
+// (a link's press, say), so that the toolkit's own reaction to it is not wanted.
+bool DeliverEvent(TControl& control, const TPeerEvent& event);
+
+// ---- What a backend implements ----
+
+// Makes the native part of `control` (its parent's exists) with all its properties; the control
+// owns it, and PeerDestroy destroys it.
+TNative* PeerCreate(const TControl& control);
+// Destroys it (with the native parts of its children, which go first in TControl's destructor).
+void PeerDestroy(TNative* native);
+// Applies one changed property (a TProperty bit) to an existing native part.
+void PeerApply(const TControl& control, TProperty property);
+// What the user has changed: an edit's or memo's text (a memo's lines as the toolkit separates
+// them), a check, a radio group's choice.
+std::u16string PeerText(const TControl& control);
+bool PeerChecked(const TControl& control);
+int PeerItemIndex(const TControl& control);
+// The height of a line of "0" in the form's font, as the layout's pixels were measured (the
+// font's ascent plus descent, each rounded), in the toolkit's pixels; 0 when it cannot be told.
+int PeerLineHeight(const TForm& form);
+// The width of `text` in `control`'s font, in the toolkit's pixels; 0 where the toolkit widens
+// labels to their captions itself.
+int PeerTextWidth(const TControl& control, std::u16string_view text);
+// How much wider the layout must be for every caption to fit in the font the form shows (a
+// fallback font wider than the layout's own), 1 when they fit.
+double PeerCaptionsScale(const TForm& form);
+// Orders the form's native parts in `order` (ReadingOrder) and shows the form.
+void PeerShow(const TForm& form);
+void PeerClose(const TForm& form);
+void PeerMessageBox(std::u16string_view title, std::u16string_view text);
+
+// ---- Rules the shared half offers the backends ----
+
+// A control's bounds (a form's: its client area) in the toolkit's pixels: the layout bounds
+// scaled by the form's layout scale, a label widened to its caption.
+struct TBounds {
+    double left, top, width, height;
+};
+TBounds ScaledBounds(const TControl& control);
+// The same in whole pixels, each edge rounded.
+struct TPixelBounds {
+    int left, top, width, height;
+};
+TPixelBounds PixelBounds(const TBounds& bounds);
+
+// Applies `property` to every control under `container` whose native part exists.
+void ApplyToAll(const TWinControl& container, TProperty property);
+
+// The properties a new native part of `control` takes beyond the ones of every control (name,
+// text, bounds, the label's name): those of its kind, and the ones it has changed from a new
+// control's.
+unsigned PropertiesToMake(const TControl& control);
+
+// Item `index` of a radio group's items in one column: its bounds in the box, scaled.
+TBounds RadioItemBounds(const TRadioGroup& group, int index);
+
+// A container's controls in the order of the focus cycle and of reading: the windowed ones by
+// tab order, each right after the labels that name it, then the other labels as created.
+std::vector<const TControl*> ReadingOrder(const TWinControl& container);
+
+// Of radio buttons in their tab order, which one Tab stops at: the checked one, else the first.
+int RadioTabStop(const std::vector<bool>& checked);
+// The item an arrow key moves to among `count` radio buttons in their tab order, round at either
+// end, skipping those that cannot take it (`usable`); -1 when it stays.
+int NextRadio(const std::vector<bool>& usable, int at, bool forward);
+
+// Lines separated by `lineBreak`: each CR, LF or CR LF of `text` becomes one.
+std::u16string WithLineBreaks(std::u16string_view text, std::u16string_view lineBreak);
+
+// The label that names `control` (TLabel::SetFocusControl), or null.
+const TLabel* LabelNaming(const TControl& control);

@@ -1,0 +1,259 @@
+// The Qt widgets of the form library's controls (Peer.h).
+#include "Native.h"
+#include "RadioButton.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+TControl& Mutable(const TControl& control) {
+    return const_cast<TControl&>(control);
+}
+
+void Deliver(const TControl& control, TPeerEventKind kind) {
+    DeliverEvent(Mutable(control), {kind});
+}
+
+// The control's font: its form's (which the widget inherits), in its own style.
+QFont FontOf(const QWidget* parent, const TControl& control) {
+    QFont font = parent ? parent->font() : QFont();
+    const TFontStyles style = control.Font().Style();
+    font.setBold(style & fsBold);
+    font.setItalic(style & fsItalic);
+    font.setUnderline(style & fsUnderline);
+    font.setStrikeOut(style & fsStrikeOut);
+    return font;
+}
+
+void ApplyFont(QWidget* w, const TControl& control) {
+    w->setFont(FontOf(w->parentWidget(), control));
+    QPalette palette = w->palette();
+    const TColor c = control.Font().Color();
+    if (c == clWindowText)
+        palette.setBrush(QPalette::WindowText, w->parentWidget()
+                                                   ? w->parentWidget()->palette().windowText()
+                                                   : QPalette().windowText());
+    else
+        palette.setColor(QPalette::WindowText, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    w->setPalette(palette);
+}
+
+void ApplyText(QWidget* w, const TControl& control) {
+    switch (control.Kind()) {
+    case TControlKind::Form:
+        w->setWindowTitle(ToQt(static_cast<const TForm&>(control).Caption()));
+        break;
+    case TControlKind::Label:
+        static_cast<QLabel*>(w)->setText(ToQt(static_cast<const TLabel&>(control).Caption()));
+        break;
+    case TControlKind::Edit: // raises textChanged only for a new text
+        static_cast<QLineEdit*>(w)->setText(ToQt(static_cast<const TLabeledEdit&>(control).Text()));
+        break;
+    case TControlKind::Memo:
+        static_cast<QPlainTextEdit*>(w)->setPlainText(
+            ToQt(WithLineBreaks(static_cast<const TMemo&>(control).Text(), u"\n")));
+        break;
+    case TControlKind::Button:
+        static_cast<QAbstractButton*>(w)->setText(
+            ToQt(static_cast<const TButton&>(control).Caption()));
+        break;
+    case TControlKind::CheckBox:
+        static_cast<QAbstractButton*>(w)->setText(
+            ToQt(static_cast<const TCheckBox&>(control).Caption()));
+        break;
+    case TControlKind::RadioButton:
+        static_cast<QAbstractButton*>(w)->setText(
+            ToQt(static_cast<const TRadioButton&>(control).Caption()));
+        break;
+    case TControlKind::GroupBox:
+        static_cast<QGroupBox*>(w)->setTitle(
+            ToQt(static_cast<const TGroupBox&>(control).Caption()));
+        break;
+    case TControlKind::RadioGroup:
+        static_cast<QGroupBox*>(w)->setTitle(
+            ToQt(static_cast<const TRadioGroup&>(control).Caption()));
+        break;
+    }
+}
+
+void ApplyChecked(QWidget* w, const TControl& control) {
+    if (control.Kind() == TControlKind::CheckBox) {
+        static_cast<QCheckBox*>(w)->setChecked(static_cast<const TCheckBox&>(control).Checked());
+        return;
+    }
+    auto* button = static_cast<QRadioButton*>(w);
+    const bool checked = static_cast<const TRadioButton&>(control).Checked();
+    button->setAutoExclusive(checked); // Qt keeps the checked one of a group checked otherwise
+    button->setChecked(checked);
+    button->setAutoExclusive(true);
+}
+
+// The screen readers' name of a control: the caption of the label that names it.
+void ApplyName(QWidget* w, const TControl& control) {
+    if (control.Kind() == TControlKind::Label) {
+        const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
+        static_cast<QLabel*>(w)->setBuddy(named ? named->Native().widget.data() : nullptr);
+    } else if (const TLabel* label = LabelNaming(control)) {
+        w->setAccessibleName(ToQt(label->Caption()));
+    }
+}
+
+void Apply(QWidget* w, const TControl& control, TProperty property) {
+    const TControlKind kind = control.Kind();
+    switch (property) {
+    case prBounds:
+        if (kind == TControlKind::Form) {
+            w->setFixedSize(ToQt(ScaledBounds(control)).size());
+        } else {
+            w->setGeometry(ToQt(ScaledBounds(control)));
+            if (kind == TControlKind::RadioGroup)
+                ArrangeItems(w, static_cast<const TRadioGroup&>(control));
+        }
+        break;
+    case prText:
+        ApplyText(w, control);
+        break;
+    case prMaxLength: {
+        const int length = static_cast<const TLabeledEdit&>(control).MaxLength();
+        static_cast<QLineEdit*>(w)->setMaxLength(length > 0 ? length : 32767);
+        break;
+    }
+    case prReadOnly:
+        if (kind == TControlKind::Edit)
+            static_cast<QLineEdit*>(w)->setReadOnly(
+                static_cast<const TLabeledEdit&>(control).ReadOnly());
+        else
+            static_cast<QPlainTextEdit*>(w)->setReadOnly(
+                static_cast<const TMemo&>(control).ReadOnly());
+        break;
+    case prChecked:
+        ApplyChecked(w, control);
+        break;
+    case prItems:
+        ApplyItems(w, static_cast<const TRadioGroup&>(control));
+        break;
+    case prItemIndex:
+        ApplyItemIndex(w, static_cast<const TRadioGroup&>(control).ItemIndex());
+        break;
+    case prEnabled:
+        w->setEnabled(control.Enabled());
+        break;
+    case prFont:
+        if (kind == TControlKind::Form)
+            ApplyFormFont(w, static_cast<const TForm&>(control));
+        else
+            ApplyFont(w, control);
+        break;
+    case prName:
+        w->setObjectName(ToQt(control.Name()));
+        break;
+    case prFocusControl:
+        ApplyName(w, control);
+        break;
+    case prBorderStyle:
+    case prFormStyle:
+        ApplyFrame(w, static_cast<const TForm&>(control));
+        break;
+    }
+}
+
+QWidget* NewWidget(const TControl& control, QWidget* parent) {
+    switch (control.Kind()) {
+    case TControlKind::Form:
+        return NewWindow();
+    case TControlKind::Label:
+        return NewLabel(Mutable(control), parent);
+    case TControlKind::Edit: {
+        auto* edit = new QLineEdit(parent);
+        QObject::connect(edit, &QLineEdit::textChanged, edit,
+                         [&control] { Deliver(control, TPeerEventKind::Edited); });
+        return edit;
+    }
+    case TControlKind::Memo: {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setTabChangesFocus(true);
+        memo->setLineWrapMode(static_cast<const TMemo&>(control).WordWrap()
+                                  ? QPlainTextEdit::WidgetWidth
+                                  : QPlainTextEdit::NoWrap);
+        return memo;
+    }
+    case TControlKind::Button: {
+        auto* button = new QPushButton(parent);
+        button->setAutoDefault(false); // Enter in the window does not press it
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [&control] { Deliver(control, TPeerEventKind::Clicked); });
+        return button;
+    }
+    case TControlKind::CheckBox: {
+        auto* box = new QCheckBox(parent);
+        QObject::connect(box, &QCheckBox::clicked, box,
+                         [&control] { Deliver(control, TPeerEventKind::Toggled); });
+        return box;
+    }
+    case TControlKind::RadioButton: {
+        auto* button = new RadioButton(QString(), parent);
+        QObject::connect(button, &QRadioButton::clicked, button,
+                         [&control] { Deliver(control, TPeerEventKind::Toggled); });
+        return button;
+    }
+    case TControlKind::GroupBox:
+        return new QGroupBox(parent);
+    case TControlKind::RadioGroup:
+        return NewRadioGroup(Mutable(control), parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TNative* PeerCreate(const TControl& control) {
+    QWidget* parent = control.Parent() ? control.Parent()->Native().widget.data() : nullptr;
+    QWidget* w = NewWidget(control, parent);
+    for (unsigned property : {prName, prText, prBounds, prFocusControl})
+        Apply(w, control, TProperty(property));
+    const unsigned more = PropertiesToMake(control);
+    for (unsigned property = 1; property <= more; property <<= 1)
+        if (more & property)
+            Apply(w, control, TProperty(property));
+    return new TNative(w);
+}
+
+void PeerDestroy(TNative* native) {
+    delete native;
+}
+
+void PeerApply(const TControl& control, TProperty property) {
+    Apply(control.Native().widget, control, property);
+}
+
+std::u16string PeerText(const TControl& control) {
+    if (control.Kind() == TControlKind::Memo)
+        return FromQt(QtWidget<QPlainTextEdit>(control)->toPlainText());
+    return FromQt(QtWidget<QLineEdit>(control)->text());
+}
+
+bool PeerChecked(const TControl& control) {
+    return QtWidget<QAbstractButton>(control)->isChecked();
+}
+
+int PeerItemIndex(const TControl& control) {
+    return CheckedItem(control.Native().widget);
+}
+
+int PeerTextWidth(const TControl& control, std::u16string_view text) {
+    const QWidget* parent = control.Parent() ? control.Parent()->Native().widget.data() : nullptr;
+    return QFontMetrics(FontOf(parent, control)).horizontalAdvance(ToQt(text));
+}
+
+// Qt draws every caption in the layout's font, or its metric twin.
+double PeerCaptionsScale(const TForm&) {
+    return 1.0;
+}
