@@ -174,7 +174,8 @@ test('nginx sends the compressed copy a client takes, and the file to one that t
 // test's own on another port of this machine).
 test('the page works in a frame of its own site, and is refused in a frame of another', async () => {
     const embed = `<!doctype html><title>shop</title>
-<iframe src="${url}" width="340" height="360" title="Калькулятор щитов"></iframe>`;
+<iframe src="${url}" width="340" height="400" title="Калькулятор щитов"
+        style="border: 0"></iframe>`;
     const other = createHttpServer((req, res) =>
         res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(embed));
     await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
@@ -187,6 +188,11 @@ test('the page works in a frame of its own site, and is refused in a frame of an
         await page.goto(`${url}embed.html`);
         const frame = page.frameLocator('iframe');
         await frame.locator('#Form1[data-ready]').waitFor({ state: 'attached' });
+        // At the size the README gives, the whole window without scrolling.
+        assert.deepEqual(await page.frames()[1].evaluate(() => {
+            const root = document.documentElement;
+            return [root.scrollWidth <= innerWidth, root.scrollHeight <= innerHeight];
+        }), [true, true], 'the frame scrolls');
         await frame.locator('#ButtonOK').click();
         assert.equal(await frame.locator('#EditPrice').inputValue(), starting.price);
 
