@@ -1,8 +1,9 @@
 // What the form library promises and the window relies on without its other tests seeing it, in
 // this process on the Wine virtual desktop: the links' black under a system whose window text is
 // not black, the button's click on release, the message box above the stay-on-top window and its
-// wrap at half the screen, and the library's own rules on forms of its controls made here (tab
-// order, repaint on a colour change, radio sets past a disabled button, the label's buttons).
+// wrap at half the screen, the regional separator read again when the system announces a change,
+// and the library's own rules on forms of its controls made here (tab order, repaint on a colour
+// change, radio sets past a disabled button, the label's buttons).
 //
 // As in the labels' tests, the mouse and the keys are the messages the system would deliver to the
 // control under the mouse or with the focus (Wine 8 delivers synthesised mouse input unreliably),
@@ -13,6 +14,7 @@
 #endif
 #include <windows.h>
 
+#include "Calculate.h"
 #include "ControlId.h"
 #include "Unit1.h"
 
@@ -377,6 +379,50 @@ TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
     }
     DeleteDC(dc);
     DeleteObject(font);
+}
+
+// The user's decimal separator set for the test, and the system's announcement of the change to
+// every top-level window; put back as it was when the test ends.
+class RegionalSeparator {
+public:
+    RegionalSeparator() {
+        wchar_t saved[8]{};
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 8);
+        saved_ = saved;
+    }
+    ~RegionalSeparator() { Set(saved_.c_str()); }
+    static void Set(const wchar_t* separator) {
+        EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator));
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                            SMTO_ABORTIFHUNG, 5000, nullptr);
+        Pump();
+    }
+
+private:
+    std::wstring saved_;
+};
+
+TEST_F(WindowTest, TheSeparatorIsReadAgainWhenTheSystemAnnouncesAChange) {
+    auto price = [this] {
+        SendMessageW(Control(u"ButtonOK"), BM_CLICK, 0, 0);
+        Pump();
+        return Text(Control(u"EditPrice"));
+    };
+    auto expected = [](char16_t separator) {
+        return Wide(RunCalculate(u"55", u"50", TSignMaterial::smFilm, false,
+                                 TSignKind::skTrafficScheme, separator)
+                        .PriceText);
+    };
+    SetWindowTextW(Control(u"EditWidth"), L"55");
+    SetWindowTextW(Control(u"EditHeight"), L"50");
+    RegionalSeparator regional;
+    for (const auto& [setting, separator] : std::vector<std::pair<const wchar_t*, char16_t>>{
+             {L",", u','}, {L".", u'.'}, {L"::", u'.'}, {L",", u','}}) {
+        SCOPED_TRACE(Utf8(setting));
+        RegionalSeparator::Set(setting);
+        EXPECT_EQ(price(), expected(separator));
+    }
+    ASSERT_NE(expected(u','), expected(u'.')) << "the order's price has no fraction";
 }
 
 // A form of the library's own controls, shown, for the rules the window does not exercise.
