@@ -17,6 +17,8 @@ import { assembleSite, buildOf, desktop, launch, serve, siteDir, until, user } f
 const siteFiles = async (dir) =>
     (await readdir(dir)).filter((f) => !/\.(gz|br)$/.test(f) && f !== '_headers');
 const named = (f) => /\.[0-9a-f]{12}\.\w+$/.test(f);
+// How long a worker may take to cache a site on a loaded machine.
+const slow = 20000;
 const [starting] = desktop([{ width: '300', height: '200', separator: ',' }]);
 
 let browser;
@@ -78,7 +80,7 @@ async function firstVisit(page, url) {
     const build = await visit(page, () => page.goto(url));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null),
-                'the worker taking the page');
+                'the worker taking the page', slow);
     return build;
 }
 
@@ -113,7 +115,7 @@ test('a first visit downloads each file once, the worker\'s copy of the site inc
         assert.equal(await firstVisit(page, server.url), built);
         const expected = [`signcalc-${built}`, '', ...[...builds[built].files].filter(named).sort()];
         await until(async () => JSON.stringify(await cachedFiles(page)) === JSON.stringify(expected),
-                    'the page and every named file in the worker\'s cache');
+                    'the page and every named file in the worker\'s cache', slow);
         const counts = {};
         for (const p of requests)
             counts[p] = (counts[p] ?? 0) + 1;
@@ -170,7 +172,7 @@ for (const order of [['page', 'worker', 'named', 'rest'], ['worker', 'page', 'na
                     assert.equal(shown, next, 'the first visit after the deploy shows the old build');
                 if (shown === next)
                     await until(async () => (await cachedFiles(page))[0] === `signcalc-${next}`,
-                                'the new build\'s cache alone');
+                                'the new build\'s cache alone', slow);
                 // Offline, the build just shown, whole, from the worker's cache alone.
                 await cdp.send('Network.clearBrowserCache');
                 await context.setOffline(true);

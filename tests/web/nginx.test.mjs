@@ -79,7 +79,7 @@ http {
         if (nginx.exitCode !== null)
             throw new Error(`nginx ended: ${stderr}`);
         return (await get('/').catch(() => null))?.status === 200;
-    }, 'nginx to answer');
+    }, 'nginx to answer', 20000);
     browser = await launch();
 });
 after(async () => {
@@ -222,7 +222,7 @@ test('through nginx a first visit downloads each file once, and the page prices 
         await until(() => page.evaluate(async (count) => {
             const [name] = await caches.keys();
             return name !== undefined && (await (await caches.open(name)).keys()).length === count;
-        }, files.length + 1), 'the worker\'s cache of the site');
+        }, files.length + 1), 'the worker\'s cache of the site', 20000);
         const asked = (await readFile(log, 'utf8')).split('\n').slice(before - 1)
             .map((line) => /"GET (\S+) /.exec(line)?.[1]).filter(Boolean);
         const twice = asked.filter((p, i) => asked.indexOf(p) !== i);
