@@ -413,25 +413,70 @@ void ApplyToAll(const TWinControl& container, TProperty property) {
     }
 }
 
-unsigned PropertiesToMake(const TControl& control) {
-    unsigned properties = control.Enabled() ? 0u : unsigned(prEnabled);
-    if (control.Font().Style() || control.Font().Color() != clWindowText)
-        properties |= prFont;
+std::vector<TProperty> PropertiesToMake(const TControl& control) {
+    std::vector<TProperty> properties{prName, prText, prBounds, prFocusControl};
+    if (!control.Enabled())
+        properties.push_back(prEnabled);
+    if (control.Kind() == TControlKind::Form || control.Font().Style() ||
+        control.Font().Color() != clWindowText)
+        properties.push_back(prFont);
     switch (control.Kind()) {
     case TControlKind::Form:
-        return properties | prFont | prBorderStyle;
+        properties.push_back(prBorderStyle);
+        break;
     case TControlKind::Edit:
-        return properties | prMaxLength | prReadOnly;
+        properties.insert(properties.end(), {prMaxLength, prReadOnly});
+        break;
     case TControlKind::Memo:
-        return properties | prReadOnly;
+        properties.push_back(prReadOnly);
+        break;
     case TControlKind::CheckBox:
     case TControlKind::RadioButton:
-        return properties | prChecked;
+        properties.push_back(prChecked);
+        break;
     case TControlKind::RadioGroup:
-        return properties | prItems;
+        properties.push_back(prItems);
+        break;
     default:
-        return properties;
+        break;
     }
+    return properties;
+}
+
+std::u16string_view TextOf(const TControl& control) {
+    switch (control.Kind()) {
+    case TControlKind::Form:
+        return static_cast<const TForm&>(control).Caption();
+    case TControlKind::Label:
+        return static_cast<const TLabel&>(control).Caption();
+    case TControlKind::Edit:
+        return static_cast<const TLabeledEdit&>(control).Text();
+    case TControlKind::Memo:
+        return static_cast<const TMemo&>(control).Text();
+    case TControlKind::Button:
+        return static_cast<const TButton&>(control).Caption();
+    case TControlKind::CheckBox:
+        return static_cast<const TCheckBox&>(control).Caption();
+    case TControlKind::RadioButton:
+        return static_cast<const TRadioButton&>(control).Caption();
+    case TControlKind::GroupBox:
+        return static_cast<const TGroupBox&>(control).Caption();
+    case TControlKind::RadioGroup:
+        return static_cast<const TRadioGroup&>(control).Caption();
+    }
+    return {};
+}
+
+bool ReadOnlyOf(const TControl& control) {
+    return control.Kind() == TControlKind::Edit
+               ? static_cast<const TLabeledEdit&>(control).ReadOnly()
+               : static_cast<const TMemo&>(control).ReadOnly();
+}
+
+bool CheckedOf(const TControl& control) {
+    return control.Kind() == TControlKind::CheckBox
+               ? static_cast<const TCheckBox&>(control).Checked()
+               : static_cast<const TRadioButton&>(control).Checked();
 }
 
 TPixelBounds PixelBounds(const TBounds& b) {

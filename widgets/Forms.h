@@ -144,7 +144,7 @@ private:
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
-    std::u16string Caption() const { return caption_; }
+    const std::u16string& Caption() const { return caption_; }
     void SetCaption(std::u16string_view caption);
     // The control this label names: screen readers announce the caption as that control's name.
     // A caption wider than the label in the toolkit's rendering widens the label rather than being
@@ -166,7 +166,7 @@ private:
 class TLabeledEdit : public TWinControl {
 public:
     explicit TLabeledEdit(TWinControl* parent);
-    std::u16string Text() const { return text_; }
+    const std::u16string& Text() const { return text_; }
     void SetText(std::u16string_view text);
     void SetMaxLength(int length); // in UTF-16 units; 0 means no limit
     int MaxLength() const { return maxLength_; }
@@ -188,7 +188,7 @@ class TMemo : public TWinControl {
 public:
     explicit TMemo(TWinControl* parent);
     // Lines are separated by CR LF, in both directions.
-    std::u16string Text() const { return text_; }
+    const std::u16string& Text() const { return text_; }
     void SetText(std::u16string_view text);
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const { return readOnly_; }
@@ -206,7 +206,7 @@ class TButton : public TWinControl {
 public:
     explicit TButton(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
-    std::u16string Caption() const { return caption_; }
+    const std::u16string& Caption() const { return caption_; }
     TNotifyEvent OnClick;
 
 private:
@@ -217,7 +217,7 @@ class TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
-    std::u16string Caption() const { return caption_; }
+    const std::u16string& Caption() const { return caption_; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
@@ -233,7 +233,7 @@ class TRadioButton : public TWinControl {
 public:
     explicit TRadioButton(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
-    std::u16string Caption() const { return caption_; }
+    const std::u16string& Caption() const { return caption_; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
@@ -249,7 +249,7 @@ class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
-    std::u16string Caption() const { return caption_; }
+    const std::u16string& Caption() const { return caption_; }
 
 private:
     std::u16string caption_;
@@ -261,7 +261,7 @@ class TRadioGroup : public TWinControl {
 public:
     explicit TRadioGroup(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
-    std::u16string Caption() const { return caption_; }
+    const std::u16string& Caption() const { return caption_; }
     void SetItems(const std::vector<std::u16string>& items);
     const std::vector<std::u16string>& Items() const { return items_; }
     int ItemIndex() const { return itemIndex_; } // -1 when nothing is chosen
@@ -284,7 +284,7 @@ public:
     TForm();
     ~TForm() override;
     void SetCaption(std::u16string_view caption);
-    std::u16string Caption() const { return caption_; }
+    const std::u16string& Caption() const { return caption_; }
     void SetBorderStyle(TBorderStyle style);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetFormStyle(TFormStyle style);

@@ -112,10 +112,15 @@ TPixelBounds PixelBounds(const TBounds& bounds);
 // Applies `property` to every control under `container` whose native part exists.
 void ApplyToAll(const TWinControl& container, TProperty property);
 
-// The properties a new native part of `control` takes beyond the ones of every control (name,
-// text, bounds, the label's name): those of its kind, and the ones it has changed from a new
-// control's.
-unsigned PropertiesToMake(const TControl& control);
+// The properties a new native part of `control` takes, in the order to apply them: those of every
+// control (name, text, bounds, the name a label gives), those of its kind, and the ones it has
+// changed from a new control's.
+std::vector<TProperty> PropertiesToMake(const TControl& control);
+
+// A control's caption or text (a memo's lines separated by CR LF), read-only state and check.
+std::u16string_view TextOf(const TControl& control);
+bool ReadOnlyOf(const TControl& control);
+bool CheckedOf(const TControl& control);
 
 // Item `index` of a radio group's items in one column: its bounds in the box, scaled.
 TBounds RadioItemBounds(const TRadioGroup& group, int index);

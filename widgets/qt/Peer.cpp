@@ -45,53 +45,36 @@ void ApplyFont(QWidget* w, const TControl& control) {
 }
 
 void ApplyText(QWidget* w, const TControl& control) {
+    const QString text = ToQt(TextOf(control));
     switch (control.Kind()) {
     case TControlKind::Form:
-        w->setWindowTitle(ToQt(static_cast<const TForm&>(control).Caption()));
+        w->setWindowTitle(text);
         break;
     case TControlKind::Label:
-        static_cast<QLabel*>(w)->setText(ToQt(static_cast<const TLabel&>(control).Caption()));
+        static_cast<QLabel*>(w)->setText(text);
         break;
     case TControlKind::Edit: // raises textChanged only for a new text
-        static_cast<QLineEdit*>(w)->setText(ToQt(static_cast<const TLabeledEdit&>(control).Text()));
+        static_cast<QLineEdit*>(w)->setText(text);
         break;
     case TControlKind::Memo:
-        static_cast<QPlainTextEdit*>(w)->setPlainText(
-            ToQt(WithLineBreaks(static_cast<const TMemo&>(control).Text(), u"\n")));
-        break;
-    case TControlKind::Button:
-        static_cast<QAbstractButton*>(w)->setText(
-            ToQt(static_cast<const TButton&>(control).Caption()));
-        break;
-    case TControlKind::CheckBox:
-        static_cast<QAbstractButton*>(w)->setText(
-            ToQt(static_cast<const TCheckBox&>(control).Caption()));
-        break;
-    case TControlKind::RadioButton:
-        static_cast<QAbstractButton*>(w)->setText(
-            ToQt(static_cast<const TRadioButton&>(control).Caption()));
+        static_cast<QPlainTextEdit*>(w)->setPlainText(ToQt(WithLineBreaks(TextOf(control), u"\n")));
         break;
     case TControlKind::GroupBox:
-        static_cast<QGroupBox*>(w)->setTitle(
-            ToQt(static_cast<const TGroupBox&>(control).Caption()));
-        break;
     case TControlKind::RadioGroup:
-        static_cast<QGroupBox*>(w)->setTitle(
-            ToQt(static_cast<const TRadioGroup&>(control).Caption()));
+        static_cast<QGroupBox*>(w)->setTitle(text);
         break;
+    default: // the buttons
+        static_cast<QAbstractButton*>(w)->setText(text);
     }
 }
 
 void ApplyChecked(QWidget* w, const TControl& control) {
-    if (control.Kind() == TControlKind::CheckBox) {
-        static_cast<QCheckBox*>(w)->setChecked(static_cast<const TCheckBox&>(control).Checked());
-        return;
-    }
-    auto* button = static_cast<QRadioButton*>(w);
-    const bool checked = static_cast<const TRadioButton&>(control).Checked();
-    button->setAutoExclusive(checked); // Qt keeps the checked one of a group checked otherwise
+    auto* button = static_cast<QAbstractButton*>(w);
+    const bool checked = CheckedOf(control);
+    if (control.Kind() == TControlKind::RadioButton) // Qt keeps a checked radio button checked
+        button->setAutoExclusive(checked);
     button->setChecked(checked);
-    button->setAutoExclusive(true);
+    button->setAutoExclusive(control.Kind() == TControlKind::RadioButton);
 }
 
 // The screen readers' name of a control: the caption of the label that names it.
@@ -125,12 +108,7 @@ void Apply(QWidget* w, const TControl& control, TProperty property) {
         break;
     }
     case prReadOnly:
-        if (kind == TControlKind::Edit)
-            static_cast<QLineEdit*>(w)->setReadOnly(
-                static_cast<const TLabeledEdit&>(control).ReadOnly());
-        else
-            static_cast<QPlainTextEdit*>(w)->setReadOnly(
-                static_cast<const TMemo&>(control).ReadOnly());
+        w->setProperty("readOnly", ReadOnlyOf(control)); // QLineEdit's and QPlainTextEdit's
         break;
     case prChecked:
         ApplyChecked(w, control);
@@ -217,12 +195,8 @@ QWidget* NewWidget(const TControl& control, QWidget* parent) {
 TNative* PeerCreate(const TControl& control) {
     QWidget* parent = control.Parent() ? control.Parent()->Native().widget.data() : nullptr;
     QWidget* w = NewWidget(control, parent);
-    for (unsigned property : {prName, prText, prBounds, prFocusControl})
-        Apply(w, control, TProperty(property));
-    const unsigned more = PropertiesToMake(control);
-    for (unsigned property = 1; property <= more; property <<= 1)
-        if (more & property)
-            Apply(w, control, TProperty(property));
+    for (TProperty property : PropertiesToMake(control))
+        Apply(w, control, property);
     return new TNative(w);
 }
 

@@ -110,34 +110,10 @@ void ApplyItemBounds(int element, const TRadioGroup& group) {
 }
 
 void ApplyText(int element, const TControl& control) {
-    switch (control.Kind()) {
-    case TControlKind::Form:
-        SetText(element, static_cast<const TForm&>(control).Caption());
-        break;
-    case TControlKind::Label:
-        SetText(element, static_cast<const TLabel&>(control).Caption());
-        break;
-    case TControlKind::Edit:
-        SetText(element, static_cast<const TLabeledEdit&>(control).Text());
-        break;
-    case TControlKind::Memo: // the page keeps lines apart with LF alone
-        SetText(element, WithLineBreaks(static_cast<const TMemo&>(control).Text(), u"\n"));
-        break;
-    case TControlKind::Button:
-        SetText(element, static_cast<const TButton&>(control).Caption());
-        break;
-    case TControlKind::CheckBox:
-        SetText(element, static_cast<const TCheckBox&>(control).Caption());
-        break;
-    case TControlKind::RadioButton:
-        break; // the page's radio inputs have no text of their own: a label beside one names it
-    case TControlKind::GroupBox:
-        SetText(element, static_cast<const TGroupBox&>(control).Caption());
-        break;
-    case TControlKind::RadioGroup:
-        SetText(element, static_cast<const TRadioGroup&>(control).Caption());
-        break;
-    }
+    if (control.Kind() == TControlKind::Memo) // the page keeps lines apart with LF alone
+        SetText(element, WithLineBreaks(TextOf(control), u"\n"));
+    else if (control.Kind() != TControlKind::RadioButton) // a label beside one names it
+        SetText(element, TextOf(control));
 }
 
 void Apply(int element, const TControl& control, TProperty property) {
@@ -159,16 +135,10 @@ void Apply(int element, const TControl& control, TProperty property) {
         sc_set_max_length(element, static_cast<const TLabeledEdit&>(control).MaxLength());
         break;
     case prReadOnly:
-        sc_set_flag(element, "readOnly",
-                    control.Kind() == TControlKind::Edit
-                        ? static_cast<const TLabeledEdit&>(control).ReadOnly()
-                        : static_cast<const TMemo&>(control).ReadOnly());
+        sc_set_flag(element, "readOnly", ReadOnlyOf(control));
         break;
     case prChecked: // the page reports no change for this
-        sc_set_flag(element, "checked",
-                    control.Kind() == TControlKind::CheckBox
-                        ? static_cast<const TCheckBox&>(control).Checked()
-                        : static_cast<const TRadioButton&>(control).Checked());
+        sc_set_flag(element, "checked", CheckedOf(control));
         break;
     case prItems: {
         const auto& group = static_cast<const TRadioGroup&>(control);
@@ -226,12 +196,8 @@ TNative* PeerCreate(const TControl& control) {
     const TControlKind kind = control.Kind();
     const int parent = control.Parent() ? control.Parent()->Native().element : -1;
     const int element = sc_create(parent, kElementKinds[static_cast<int>(kind)]);
-    for (unsigned property : {prName, prText, prBounds, prFocusControl})
-        Apply(element, control, TProperty(property));
-    const unsigned more = PropertiesToMake(control);
-    for (unsigned property = 1; property <= more; property <<= 1)
-        if (more & property)
-            Apply(element, control, TProperty(property));
+    for (TProperty property : PropertiesToMake(control))
+        Apply(element, control, property);
     if (control.Kind() == TControlKind::Memo)
         sc_set_wrap(element, static_cast<const TMemo&>(control).WordWrap());
     return new TNative(element, control);

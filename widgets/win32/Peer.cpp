@@ -158,28 +158,9 @@ void Subclass(TNative& native, HWND hwnd) {
     boundWindows.push_back({hwnd, &native, classProc});
 }
 
+// The edit breaks lines only at CR LF, as the memo keeps them.
 std::wstring WindowTextOf(const TControl& control) {
-    switch (control.Kind()) {
-    case TControlKind::Form:
-        return ToWide(static_cast<const TForm&>(control).Caption());
-    case TControlKind::Label:
-        return ToWide(static_cast<const TLabel&>(control).Caption());
-    case TControlKind::Edit:
-        return ToWide(static_cast<const TLabeledEdit&>(control).Text());
-    case TControlKind::Memo: // the edit breaks lines only at CR LF, as the memo keeps them
-        return ToWide(static_cast<const TMemo&>(control).Text());
-    case TControlKind::Button:
-        return ToWide(static_cast<const TButton&>(control).Caption());
-    case TControlKind::CheckBox:
-        return ToWide(static_cast<const TCheckBox&>(control).Caption());
-    case TControlKind::RadioButton:
-        return ToWide(static_cast<const TRadioButton&>(control).Caption());
-    case TControlKind::GroupBox:
-        return ToWide(static_cast<const TGroupBox&>(control).Caption());
-    case TControlKind::RadioGroup:
-        return ToWide(static_cast<const TRadioGroup&>(control).Caption());
-    }
-    return {};
+    return ToWide(TextOf(control));
 }
 
 // The dialog manager's groups and stops: every control starts a group of its own except the radio
@@ -426,10 +407,8 @@ void CreateControlWindow(TNative& native, const TControl& control) {
     Subclass(native, hwnd);
     if (const HFONT font = FontOf(control))
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if ((control.Kind() == TControlKind::CheckBox &&
-         static_cast<const TCheckBox&>(control).Checked()) ||
-        (control.Kind() == TControlKind::RadioButton &&
-         static_cast<const TRadioButton&>(control).Checked()))
+    if ((control.Kind() == TControlKind::CheckBox || control.Kind() == TControlKind::RadioButton) &&
+        CheckedOf(control))
         SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
     if (control.Kind() == TControlKind::Edit)
         if (const int limit = static_cast<const TLabeledEdit&>(control).MaxLength(); limit > 0)
@@ -567,17 +546,10 @@ void PeerApply(const TControl& control, TProperty property) {
                      WPARAM(static_cast<const TLabeledEdit&>(control).MaxLength()), 0);
         break;
     case prReadOnly:
-        SendMessageW(hwnd, EM_SETREADONLY,
-                     control.Kind() == TControlKind::Edit
-                         ? static_cast<const TLabeledEdit&>(control).ReadOnly()
-                         : static_cast<const TMemo&>(control).ReadOnly(),
-                     0);
+        SendMessageW(hwnd, EM_SETREADONLY, ReadOnlyOf(control), 0);
         break;
     case prChecked: {
-        const bool checked = control.Kind() == TControlKind::CheckBox
-                                 ? static_cast<const TCheckBox&>(control).Checked()
-                                 : static_cast<const TRadioButton&>(control).Checked();
-        SendMessageW(hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(hwnd, BM_SETCHECK, CheckedOf(control) ? BST_CHECKED : BST_UNCHECKED, 0);
         if (control.Kind() == TControlKind::RadioButton)
             UpdateRadioTabStops(GetParent(hwnd));
         break;
