@@ -532,6 +532,10 @@ int NextRadio(const std::vector<bool>& usable, int at, bool forward) {
     return -1;
 }
 
+bool CentredNow(const TForm& form) {
+    return form.Position() == TPosition::poDesktopCenter && !form.Showing();
+}
+
 std::u16string WithLineBreaks(std::u16string_view text, std::u16string_view lineBreak) {
     std::u16string lines;
     lines.reserve(text.size() + 8);

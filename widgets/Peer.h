@@ -90,7 +90,8 @@ int PeerTextWidth(const TControl& control, std::u16string_view text);
 // How much wider the layout must be for every caption to fit in the font the form shows (a
 // fallback font wider than the layout's own), 1 when they fit.
 double PeerCaptionsScale(const TForm& form);
-// Orders the form's native parts in `order` (ReadingOrder) and shows the form.
+// Puts the form's native parts in the reading order (ReadingOrder), centres the form where
+// CentredNow says so, and shows it.
 void PeerShow(const TForm& form);
 void PeerClose(const TForm& form);
 void PeerMessageBox(std::u16string_view title, std::u16string_view text);
@@ -134,6 +135,10 @@ int RadioTabStop(const std::vector<bool>& checked);
 // The item an arrow key moves to among `count` radio buttons in their tab order, round at either
 // end, skipping those that cannot take it (`usable`); -1 when it stays.
 int NextRadio(const std::vector<bool>& usable, int at, bool forward);
+
+// Whether a form being shown is to be centred on the desktop now: on its first showing, where its
+// position says so.
+bool CentredNow(const TForm& form);
 
 // Lines separated by `lineBreak`: each CR, LF or CR LF of `text` becomes one.
 std::u16string WithLineBreaks(std::u16string_view text, std::u16string_view lineBreak);

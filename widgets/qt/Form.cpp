@@ -120,7 +120,7 @@ void PeerShow(const TForm& form) {
             (*stop)->setFocus(Qt::TabFocusReason);
     }
 
-    if (form.Position() == TPosition::poDesktopCenter && !form.Showing()) {
+    if (CentredNow(form)) {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         w->move(desktop.x() + (desktop.width() - w->width()) / 2,
                 desktop.y() + (desktop.height() - w->height()) / 2);

@@ -73,7 +73,8 @@ void Centre(HWND hwnd) {
     RECT rect;
     GetWindowRect(hwnd, &rect);
     const POINT at = CentredPosition({rect.right - rect.left, rect.bottom - rect.top});
-    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (at.x != rect.left || at.y != rect.top) // a window made in the middle stays
+        SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A frame other than the one computed (a caption that wraps, say): the window's size corrected
@@ -292,11 +293,10 @@ void PeerShow(const TForm& form) {
     if (native.otherDpi) {
         native.otherDpi = false;
         Relayout(form);
-        if (form.Position() == TPosition::poDesktopCenter)
+        if (form.Position() == TPosition::poDesktopCenter) // in its new size
             Centre(hwnd);
-    } else if (!form.Showing() && form.Position() == TPosition::poDesktopCenter &&
-               !IsWindowVisible(hwnd)) {
-        Centre(hwnd); // made earlier: centred on its first showing
+    } else if (CentredNow(form)) {
+        Centre(hwnd); // made earlier than now, or its size changed since
     }
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
