@@ -221,11 +221,20 @@ var SC = {
     panel._measured = !(face && face.status !== "error" && /%$/.test(face.ascentOverride) &&
                         /%$/.test(face.descentOverride));
     if (!panel._measured) {
-      face.loaded.catch(function () {
+      // The failure is heard from the font set, not from the face: Firefox may put a new face in
+      // the set for the one that fails, and the one kept here then never settles.
+      var fonts = document.fonts, name = family + " web";
+      if (panel._fontFailed) fonts.removeEventListener("loadingerror", panel._fontFailed);
+      panel._fontFailed = function (e) {
+        if (!e.fontfaces.some(function (f) { return f.family.replace(/"/g, "") === name; }))
+          return;
+        fonts.removeEventListener("loadingerror", panel._fontFailed);
+        panel._fontFailed = null;
         SC.whenFree(function () {
           if (SC.els[h]) _SignCalcFontChanged(h);
         });
-      });
+      };
+      fonts.addEventListener("loadingerror", panel._fontFailed);
       return Math.round(px * parseFloat(face.ascentOverride) / 100) +
              Math.round(px * parseFloat(face.descentOverride) / 100);
     }
