@@ -1,0 +1,283 @@
+// The window's main functions in the engine SIGNCALC_ENGINE names (chromium, firefox or webkit):
+// boards priced as the desktop prices them, the size fields' guard, the complaint box, the
+// reflective box following the material, the links each opening their address, every control in
+// its layout box, and a web font that fails while the complaint box is open.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { applies, rows } from '../cases.mjs';
+import { asTextarea, desktop, shopAddress, siteName, until } from '../harness.mjs';
+import { cannot, engine, startEngine, user, waitFor } from './browsers.mjs';
+
+let browser;
+before(async () => {
+    browser = await startEngine();
+    console.log(`# engine: ${engine}, ${browser.version && await browser.version}`);
+});
+after(async () => { await browser?.close(); });
+
+const value = (tab, id) => tab.evaluate((i) => document.getElementById(i).value, id);
+const shown = async (tab) => ({ price: await value(tab, 'EditPrice'),
+                                description: await value(tab, 'Memo') });
+const size = async (tab) => ({ width: await value(tab, 'EditWidth'),
+                               height: await value(tab, 'EditHeight') });
+const yes = (flag, row) => {
+    if (flag !== 'yes' && flag !== 'no')
+        throw new Error(`${row.where}: ${flag} is neither yes nor no`);
+    return flag === 'yes';
+};
+
+test('the price table, with the Russian comma, and the desktop\'s descriptions', async (t) => {
+    const tab = await browser.open();
+    const act = user(tab);
+    for (const row of rows('price')) {
+        const [width, height, material, reflective, price] = row.fields;
+        await t.test(`${row.where}: ${width} × ${height}, material ${material}`, applies(row),
+                     async () => {
+            const order = { width, height, material: Number(material),
+                            reflective: yes(reflective, row) };
+            await act.price(order);
+            const [expected] = desktop([{ ...order, ...await size(tab), separator: ',' }]);
+            assert.deepEqual(await shown(tab), { price, description: asTextarea(expected.description) });
+            assert.equal(price, expected.price, 'the desktop shows otherwise');
+        });
+    }
+    await tab.close();
+});
+
+test('the size fields keep what reads as a non-zero number, key by key', async (t) => {
+    t.diagnostic('the pasted and set cases need the clipboard and input methods of Chromium\'s ' +
+                 'DevTools protocol: guards.test.mjs runs them there');
+    const tab = await browser.open();
+    const act = user(tab);
+    for (const row of rows('guard').filter((r) => r.fields[0] === 'typed')) {
+        const [, start, place, keys, after] = row.fields;
+        await t.test(`${row.where}: "${start}", ${JSON.stringify(keys)} at ${place}`, applies(row),
+                     async () => {
+            for (const field of ['#EditWidth', '#EditHeight']) {
+                await act.typeKeys(field, start);
+                await tab.press(place === 'end' ? 'End' : 'Home');
+                for (let i = 0; place !== 'end' && i < Number(place); ++i)
+                    await tab.press('ArrowRight');
+                await act.keys(keys);
+                assert.equal(await tab.evaluate((f) => document.querySelector(f).value, field),
+                             after, field);
+            }
+        });
+    }
+    await tab.close();
+});
+
+// The open box: its title, text and button, and whether it holds the focus.
+const box = (tab) => tab.evaluate(() => {
+    const el = document.getElementById('MessageBox');
+    return el.open && {
+        title: document.getElementById('MessageBoxTitle').textContent,
+        text: document.getElementById('MessageBoxText').innerText.replace(/\n+$/, ''),
+        buttons: [...el.querySelectorAll('button')].map((b) => b.textContent.trim()),
+        focused: el.contains(document.activeElement),
+    };
+});
+
+test('sizes out of range are reported line by line; Enter or Esc closes the box', async (t) => {
+    const tab = await browser.open();
+    const act = user(tab);
+    for (const [i, row] of rows('complaint').entries()) {
+        const [width, height, ...lines] = row.fields;
+        const key = i % 2 ? 'Escape' : 'Enter';
+        await t.test(`${row.where}: ${JSON.stringify(width)} × ${JSON.stringify(height)}, ${key}`,
+                     applies(row), async () => {
+            await act.typeKeys('#EditWidth', '300');
+            await act.typeKeys('#EditHeight', '200');
+            await act.click('#ButtonOK');
+            const before = await shown(tab);
+            assert.notEqual(before.price, '');
+            await act.typeKeys('#EditWidth', width);
+            await act.typeKeys('#EditHeight', height);
+            await act.click('#ButtonOK');
+            await waitFor(tab, () => document.getElementById('MessageBox').open, 'the message box');
+            const [expected] = desktop([await size(tab)]);
+            assert.equal(expected.complaints, lines.map((l) => `${l}\r`).join(''));
+            assert.deepEqual(await box(tab), { title: 'signcalc', text: lines.join('\n'),
+                                               buttons: ['OK'], focused: true });
+            assert.deepEqual(await shown(tab), before, 'the old result while the box is open');
+            await tab.press(key);
+            // The box closes at once; the program empties the result once it has heard of it.
+            await waitFor(tab, () => !document.querySelector('dialog[open]') &&
+                              document.getElementById('EditPrice').value === '' &&
+                              document.getElementById('Memo').value === '',
+                          'the box to close and the result to be emptied', 5000);
+        });
+    }
+    await tab.close();
+});
+
+// WebKit stops the arrows at a radio group's ends (Safari's way), where the window and the other
+// engines wrap round: the keys walk is a known shortfall there.
+const stopsAtEnds = engine === 'webkit' &&
+    'WebKit stops the arrows at a radio group\'s ends, where the window wraps round';
+for (const walk of new Set(rows('material').map((row) => row.fields[0]))) {
+    test(`the reflective box follows the material: the ${walk} walk`,
+         { todo: walk === 'keys' && stopsAtEnds }, async (t) => {
+        const tab = await browser.open();
+        const act = user(tab);
+        const state = () => tab.evaluate(() => {
+            const input = document.querySelector('#CBCO input');
+            return { chosen: document.querySelector('#RGMaterial input:checked')?.value,
+                     enabled: !input.disabled, checked: input.checked };
+        });
+        let focused = false;
+        for (const row of rows('material').filter((r) => r.fields[0] === walk)) {
+            const [, action, chosen, enabled, checked] = row.fields;
+            await t.test(`${row.where}: ${action} → ${chosen}`,
+                         { ...applies(row), todo: walk === 'keys' && stopsAtEnds }, async () => {
+                if (action === 'CBCO') {
+                    await act.click('#CBCO input');
+                } else if (/^\d$/.test(action)) {
+                    await act.chooseMaterial(Number(action));
+                } else {
+                    if (!focused) // the walk's first key goes to the chosen material
+                        await act.chooseMaterial(Number((await state()).chosen));
+                    focused = true;
+                    await tab.press(`Arrow${action}`);
+                }
+                assert.deepEqual(await state(), { chosen, enabled: yes(enabled, row),
+                                                  checked: yes(checked, row) });
+            });
+        }
+        await tab.close();
+    });
+}
+
+test('each link opens its address in a new page and leaves the kind as it was', async (t) => {
+    const tab = await browser.open();
+    const act = user(tab);
+    const kind = () => tab.evaluate(() =>
+        [1, 2, 3].find((i) => document.querySelector(`#RadioButton${i} input, input#RadioButton${i}`)
+            ?.checked));
+    const before = await kind();
+    for (const row of rows('link')) {
+        const [label, path] = row.fields;
+        await t.test(`${row.where}: ${label}`, applies(row), async () => {
+            await act.click(`#${label}`);
+            assert.equal(await tab.nextOpened(), shopAddress + path);
+            assert.equal(await kind(), before, `${label} changed the kind`);
+        });
+    }
+    await tab.close();
+});
+
+// Left, top, width, height in the parent control's area, and the parent; a label may grow to
+// its caption.
+const layout = Object.fromEntries(rows('layout').map(({ fields: [name, parent, ...rest] }) =>
+    [name, [...rest.slice(0, 4).map(Number), parent]]));
+const [formWidth, formHeight] = rows('form')[0].fields.slice(1, 3).map(Number);
+
+const boxes = (tab) => tab.evaluate((names) => Object.fromEntries(names.map((name) => {
+    const r = document.getElementById(name).getBoundingClientRect();
+    return [name, { x: r.x, y: r.y, width: r.width, height: r.height }];
+})), [...Object.keys(layout), 'Form1']);
+
+// How far each box lies from its place in the layout, at the panel's scale.
+function offsets(m) {
+    const scale = m.Form1.width / formWidth;
+    const out = [['Form1 height', m.Form1.height - formHeight * scale]];
+    for (const [name, [left, top, width, height, parent]] of Object.entries(layout)) {
+        const el = m[name], p = m[parent];
+        out.push([`${name} left`, el.x - p.x - left * scale],
+                 [`${name} top`, el.y - p.y - top * scale],
+                 [`${name} height`, el.height - height * scale]);
+        if (!/^Label/.test(name))
+            out.push([`${name} width`, el.width - width * scale]);
+        else
+            assert.ok(el.width >= width * scale - 1, `${name} narrower than its box`);
+    }
+    return out;
+}
+
+test('every control lies within 1 px of its place in the layout, in the web font',
+     { todo: engine === 'webkit' && 'WebKit ignores the font descriptors the line heights rest on' },
+     async () => {
+    const tab = await browser.open();
+    const m = await boxes(tab);
+    const worst = offsets(m).reduce((a, b) => (Math.abs(b[1]) > Math.abs(a[1]) ? b : a));
+    console.log(`# panel ${m.Form1.width.toFixed(2)} × ${m.Form1.height.toFixed(2)} px; ` +
+                `at its scale the worst, ${worst[0]}, ${worst[1].toFixed(2)} px off`);
+    assert.ok(Math.abs(m.Form1.width - formWidth) <= 1, `the panel is ${m.Form1.width} wide`);
+    for (const [what, off] of offsets(m))
+        assert.ok(Math.abs(off) <= 1, `${what}: ${off.toFixed(2)} px off`);
+    await tab.close();
+});
+
+// Two frames drawn: whatever changed before has been laid out and painted.
+const frames = (tab) => tab.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+
+// The web font fails only while the complaint box is open: once it is closed the form is laid
+// out again in the fallback font, wider than Tahoma here, and the page works on.
+test('a web font that fails while the box is open is taken once it is closed', async (t) => {
+    if (engine === 'webkit') {
+        // WebKit tells no line metrics of a face, so the program waits for the font before it
+        // starts: the box cannot be open while the font loads.
+        t.skip('WebKit: the page waits for its font before the form is built');
+        return;
+    }
+    // A browser of its own, which has never had the font: Firefox keeps a font it has loaded for
+    // every page after.
+    const own = await startEngine();
+    t.after(() => own.close());
+    const fontFile = siteName('tahoma.woff2');
+    const font = own.hold(fontFile);
+    const tab = await own.open();
+    const width = () => tab.evaluate(() =>
+        document.getElementById('Form1').getBoundingClientRect().width);
+    assert.ok(Math.abs(await width() - formWidth) <= 0.05, `the panel is ${await width()} wide`);
+    const act = user(tab);
+    await act.typeKeys('#EditWidth', '');
+    await act.click('#ButtonOK');
+    await waitFor(tab, () => document.getElementById('MessageBox').open, 'the message box');
+    assert.equal(font.asked(), 1, 'the font was not asked for');
+    // A change to the page's style sheet, as the box opening makes at times when the font is slow
+    // to come: Firefox then puts a new face for the font in the set and asks for the font again,
+    // and the face the page kept never settles. The failure comes after that.
+    await tab.evaluate(() => {
+        const sheet = [...document.styleSheets].find((s) => /\/page[.\w]*\.css$/.test(s.href));
+        sheet.insertRule('.unused {}', sheet.cssRules.length);
+    });
+    if (engine === 'firefox')
+        await until(async () => font.asked() >= 2, 'Firefox to ask for the font again');
+    font.release();
+    // The font's answer has come, and two frames have gone by. The test keeps off the font set
+    // itself: Firefox's faces behave otherwise when a script looks at them just then.
+    await waitFor(tab, (file) => performance.getEntriesByType('resource')
+        .some((r) => r.name.endsWith('/' + file) && r.responseEnd > 0), 'the font\'s answer',
+                  10000, fontFile);
+    await frames(tab);
+    assert.equal(await tab.evaluate(() => document.getElementById('MessageBox').open), true);
+    await tab.press('Enter');
+    await waitFor(tab, () => !document.querySelector('dialog[open]'), 'the box to close');
+    await waitFor(tab, (w) => document.getElementById('Form1').getBoundingClientRect().width > w + 2,
+                  'the form laid out again in the fallback', 5000, formWidth);
+    const m = await boxes(tab);
+    for (const [what, off] of offsets(m).filter(([w]) => !/^Label/.test(w)))
+        assert.ok(Math.abs(off) <= 1, `in the fallback, ${what}: ${off.toFixed(2)} px off`);
+    await act.typeKeys('#EditWidth', '300');
+    await act.click('#ButtonOK');
+    assert.equal(await value(tab, 'EditPrice'), '8800');
+    await tab.close();
+});
+
+test('the page raises no error', async (t) => {
+    if (cannot[engine]?.earlyErrors)
+        t.diagnostic(`${engine}: ${cannot[engine].earlyErrors}`);
+    const tab = await browser.open();
+    const act = user(tab);
+    await act.price({ width: '200', height: '150', material: 1, kind: 2 });
+    await act.typeKeys('#EditHeight', '');
+    await act.click('#ButtonOK');
+    await waitFor(tab, () => document.getElementById('MessageBox').open, 'the message box');
+    await tab.press('Enter');
+    await waitFor(tab, () => !document.querySelector('dialog[open]'), 'the box to close');
+    assert.deepEqual(await tab.errors(), []);
+    await tab.close();
+});
