@@ -195,17 +195,27 @@ function offsets(m) {
     return out;
 }
 
-test('every control lies within 1 px of its place in the layout, in the web font',
-     { todo: engine === 'webkit' && 'WebKit ignores the font descriptors the line heights rest on' },
+// Every box in proportion to the panel, whatever scale the panel took.
+test('every control lies within 1 px of its place in the layout, at the panel\'s scale',
      async () => {
     const tab = await browser.open();
     const m = await boxes(tab);
     const worst = offsets(m).reduce((a, b) => (Math.abs(b[1]) > Math.abs(a[1]) ? b : a));
     console.log(`# panel ${m.Form1.width.toFixed(2)} × ${m.Form1.height.toFixed(2)} px; ` +
                 `at its scale the worst, ${worst[0]}, ${worst[1].toFixed(2)} px off`);
-    assert.ok(Math.abs(m.Form1.width - formWidth) <= 1, `the panel is ${m.Form1.width} wide`);
     for (const [what, off] of offsets(m))
         assert.ok(Math.abs(off) <= 1, `${what}: ${off.toFixed(2)} px off`);
+    await tab.close();
+});
+
+// In the web font, the layout's own size.
+test('in the web font the panel has the layout\'s size',
+     { todo: engine === 'webkit' && 'WebKit ignores the font descriptors the line heights rest on' },
+     async () => {
+    const tab = await browser.open();
+    const { Form1: panel } = await boxes(tab);
+    assert.ok(Math.abs(panel.width - formWidth) <= 1 && Math.abs(panel.height - formHeight) <= 1,
+              `the panel is ${panel.width} × ${panel.height}`);
     await tab.close();
 });
 
