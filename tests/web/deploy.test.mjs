@@ -106,9 +106,12 @@ const cachedFiles = (page) => page.evaluate(async () => {
     return [names[0], ...keys.map((r) => new URL(r.url).pathname.slice(1)).sort()];
 });
 
+// Served as a deployer is to serve it: a file named by its content may be kept for ever, so that
+// what the browser fetches on its own (the page's icon) comes from its cache too.
 test('a first visit downloads each file once, the worker\'s copy of the site included', async () => {
     const requests = [];
-    const server = await serve(siteDir, {}, { requests });
+    const server = await serve(siteDir, {}, {
+        requests, cacheControl: (p) => (named(p) ? 'public, max-age=31536000, immutable' : null) });
     const context = await newContext();
     try {
         const page = await context.newPage();

@@ -81,8 +81,8 @@ const mimeTypes = {
 // Serves `dir` on 127.0.0.1 at a free port. `extra` maps further paths to files outside it (the
 // start-up benchmark puts the yardstick beside the page, so both share the origin and the font).
 // Each path asked for is added to `requests`, when given; a request for which `stall(path)` is
-// true is never answered.
-export async function serve(dir, extra = {}, { requests = null, stall = null } = {}) {
+// true is never answered; `cacheControl(path)`, when given, is the Cache-Control sent for a file.
+export async function serve(dir, extra = {}, { requests = null, stall = null, cacheControl = null } = {}) {
     const server = createServer(async (request, response) => {
         const { pathname } = new URL(request.url, 'http://127.0.0.1');
         requests?.push(pathname);
@@ -99,7 +99,7 @@ export async function serve(dir, extra = {}, { requests = null, stall = null } =
             const body = await readFile(file);
             response.writeHead(200, {
                 'Content-Type': mimeTypes[path.extname(file)] ?? 'application/octet-stream',
-                'Cache-Control': 'no-cache',
+                'Cache-Control': cacheControl?.(pathname) ?? 'no-cache',
             });
             response.end(body);
         } catch {
