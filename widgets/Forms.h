@@ -145,10 +145,10 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
     const std::u16string& Caption() const { return caption_; }
-    void SetCaption(std::u16string_view caption);
-    // The control this label names: screen readers announce the caption as that control's name.
     // A caption wider than the label in the toolkit's rendering widens the label rather than being
     // cut; Width() keeps the layout's value.
+    void SetCaption(std::u16string_view caption);
+    // The control this label names: screen readers announce the caption as that control's name.
     void SetFocusControl(TWinControl* control);
     TWinControl* FocusControl() const { return focusControl_; }
 

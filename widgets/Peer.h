@@ -9,8 +9,6 @@
 
 #include "Forms.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +37,7 @@ enum TProperty : unsigned {
     prEnabled = 1u << 7,       // any control's
     prFont = 1u << 8,          // a control's colour and style; a form's family and height
     prName = 1u << 9,          // any control's
-    prFocusControl = 1u << 10, // a label's: the control it names
+    prFocusControl = 1u << 10, // a label's named control; on that control, the name it is given
     prBorderStyle = 1u << 11,  // a form's
     prFormStyle = 1u << 12,    // a form's
 };
@@ -68,6 +66,8 @@ struct TPeerEvent {
 bool DeliverEvent(TControl& control, const TPeerEvent& event);
 
 // ---- What a backend implements ----
+// Besides these, the toolkit's parts of Forms.h: TApplication's Initialize, AdoptMainForm and Run
+// (the toolkit's application object and message loop), ShellOpen and DecimalSeparator.
 
 // Makes the native part of `control` (its parent's exists) with all its properties; the control
 // owns it, and PeerDestroy destroys it.
