@@ -192,19 +192,27 @@ const webkitKey = (name) => {
     throw new Error(`no WebDriver key for ${name}`);
 };
 
-// Starts `command` and waits until `ready()` holds; the process is ended with the engine.
+// Starts `command` and waits until `ready()` holds; the process is ended with the engine, or
+// with the test should it end first.
 async function started(command, args, env, ready, what) {
     const child = spawn(command, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    const end = () => child.kill();
+    process.on('exit', end);
     let log = '';
     child.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
     const exited = new Promise((resolve) => child.on('exit', resolve));
+    const stop = async () => {
+        process.off('exit', end);
+        end();
+        await exited;
+    };
     try {
         await until(async () => child.exitCode === null && await ready(), what, 10000);
     } catch (e) {
-        child.kill();
+        await stop();
         throw new Error(`${e.message}; ${command} said: ${log}`);
     }
-    return { stop: async () => { child.kill(); await exited; } };
+    return { stop };
 }
 
 async function webkitEngine() {
