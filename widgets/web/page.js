@@ -207,19 +207,29 @@ var SC = {
     return null;
   },
 
+  // The site's face's ascent and descent as Windows takes them from the font file, in per cent of
+  // its size (page.css), or null on a page without them.
+  faceMetrics: function () {
+    var style = getComputedStyle(document.documentElement);
+    var ascent = parseFloat(style.getPropertyValue("--web-font-ascent"));
+    var descent = parseFloat(style.getPropertyValue("--web-font-descent"));
+    return ascent > 0 && descent > 0 ? { ascent: ascent, descent: descent } : null;
+  },
+
   // Gives the form its font and returns the height of a line of "0" in it as the desktop measures
   // it (the font's ascent and descent, each rounded), in CSS pixels.
   formFont: function (h, family, px) {
     var panel = SC.els[h];
     var font = px + 'px "' + family + ' web", "' + family + '", sans-serif';
     panel.style.font = font;
-    panel.style.lineHeight = "normal";
-    // The site's face sets its line's ascent and descent, whichever file the browser takes: the
-    // height is known before the font has loaded. Should the face fail, the browser falls back to
-    // another font, and the form is laid out again in that.
-    var face = SC.face(family);
-    panel._measured = !(face && face.status !== "error" && /%$/.test(face.ascentOverride) &&
-                        /%$/.test(face.descentOverride));
+    // Every line as high as the layout's "0" at the form's scale, whatever line the engine takes
+    // from the font: WebKit ignores the face's overrides.
+    panel.style.lineHeight = "calc(13px * var(--scale))";
+    // In the site's face the height comes from the font file's metrics, whichever copy the
+    // browser takes: it is known before the font has loaded. Should the face fail, the browser
+    // falls back to another font, and the form is laid out again in that.
+    var face = SC.face(family), metrics = face && face.status !== "error" && SC.faceMetrics();
+    panel._measured = !metrics;
     if (!panel._measured) {
       // The failure is heard from the font set, not from the face: Firefox may put a new face in
       // the set for the one that fails, and the one kept here then never settles.
@@ -235,8 +245,7 @@ var SC = {
         });
       };
       fonts.addEventListener("loadingerror", panel._fontFailed);
-      return Math.round(px * parseFloat(face.ascentOverride) / 100) +
-             Math.round(px * parseFloat(face.descentOverride) / 100);
+      return Math.round(px * metrics.ascent / 100) + Math.round(px * metrics.descent / 100);
     }
     var ctx = document.createElement("canvas").getContext("2d");
     ctx.font = font;
@@ -414,6 +423,24 @@ var SC = {
   on("mouseleave", SC_EVENT.MouseLeave, true);
   on("mousedown", SC_EVENT.MouseDown, true);
   on("contextmenu", SC_EVENT.ContextMenu, true);
+
+  // The arrow keys walk a radio group round, from its last button to its first and back, as the
+  // window does: WebKit would stop at the ends. Inside the group the engine walks on its own.
+  document.addEventListener("keydown", function (e) {
+    var radio = e.target, step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[e.key];
+    if (!step || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || SC.busy ||
+        !(radio instanceof HTMLInputElement) || radio.type !== "radio" || !radio.name)
+      return;
+    var group = Array.from(document.getElementsByName(radio.name)).filter(function (r) {
+      return r.type === "radio" && !r.disabled && r.form === radio.form;
+    });
+    var from = group.indexOf(radio), at = from + step;
+    if (from < 0 || group.length < 2 || (at >= 0 && at < group.length)) return;
+    e.preventDefault();
+    var next = group[(at + group.length) % group.length];
+    next.focus();
+    next.click(); // checks it and tells the program, as the engine's own step does
+  });
 
   SC.messageBox();
   addEventListener("languagechange", function () {

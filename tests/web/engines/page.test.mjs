@@ -112,13 +112,8 @@ test('sizes out of range are reported line by line; Enter or Esc closes the box'
     await tab.close();
 });
 
-// WebKit stops the arrows at a radio group's ends (Safari's way), where the window and the other
-// engines wrap round: the keys walk is a known shortfall there.
-const stopsAtEnds = engine === 'webkit' &&
-    'WebKit stops the arrows at a radio group\'s ends, where the window wraps round';
 for (const walk of new Set(rows('material').map((row) => row.fields[0]))) {
-    test(`the reflective box follows the material: the ${walk} walk`,
-         { todo: walk === 'keys' && stopsAtEnds }, async (t) => {
+    test(`the reflective box follows the material: the ${walk} walk`, async (t) => {
         const tab = await browser.open();
         const act = user(tab);
         const state = () => tab.evaluate(() => {
@@ -129,8 +124,7 @@ for (const walk of new Set(rows('material').map((row) => row.fields[0]))) {
         let focused = false;
         for (const row of rows('material').filter((r) => r.fields[0] === walk)) {
             const [, action, chosen, enabled, checked] = row.fields;
-            await t.test(`${row.where}: ${action} → ${chosen}`,
-                         { ...applies(row), todo: walk === 'keys' && stopsAtEnds }, async () => {
+            await t.test(`${row.where}: ${action} → ${chosen}`, applies(row), async () => {
                 if (action === 'CBCO') {
                     await act.click('#CBCO input');
                 } else if (/^\d$/.test(action)) {
@@ -209,9 +203,7 @@ test('every control lies within 1 px of its place in the layout, at the panel\'s
 });
 
 // In the web font, the layout's own size.
-test('in the web font the panel has the layout\'s size',
-     { todo: engine === 'webkit' && 'WebKit ignores the font descriptors the line heights rest on' },
-     async () => {
+test('in the web font the panel has the layout\'s size', async () => {
     const tab = await browser.open();
     const { Form1: panel } = await boxes(tab);
     assert.ok(Math.abs(panel.width - formWidth) <= 1 && Math.abs(panel.height - formHeight) <= 1,
