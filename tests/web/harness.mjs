@@ -161,10 +161,11 @@ export async function startSession() {
         url: server.url,
         browser,
         async open({ locale = 'ru-RU', viewport = { width: 800, height: 600 }, deviceScaleFactor = 1,
+                     isMobile = false, hasTouch = false,
                      permissions = [], path: at = '', serviceWorkers = 'block',
                      refuse = [], beforeLoad = null, waitUntil = 'load' } = {}) {
             const context = await browser.newContext({ locale, viewport, deviceScaleFactor,
-                                                       serviceWorkers });
+                                                       isMobile, hasTouch, serviceWorkers });
             if (permissions.length)
                 await context.grantPermissions(permissions, { origin: server.url });
             const caught = []; // every request for an address off the site

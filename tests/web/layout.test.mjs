@@ -1,5 +1,5 @@
 // Every control where the window's layout puts it, at zoom 1 and on a denser screen, and the
-// whole panel zoomed to fit a narrow screen; no caption cut.
+// whole panel zoomed to fit a narrow screen or to fill a phone's; no caption cut.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -159,6 +159,48 @@ test('on a screen narrower than the panel the whole panel zooms to fit', async (
     checkLayout(m, m.Form1.width / formWidth);
     near(m.Form1.height, formHeight * m.Form1.width / formWidth, 'the panel\'s height', 1);
     await context.close();
+});
+
+// Phones, as Chromium emulates them: the panel fills the width but for 8 px each side, every box
+// and caption in proportion, the text grown with it, nothing cut or scrolled off; and pinch zoom
+// allowed.
+const phones = [[375, 667], [360, 800], [320, 568]];
+test('on a phone the whole panel scales to fill the width, and pinch zoom stays', async (t) => {
+    const { page: desk, context: deskContext } = await session.open();
+    const atOne = await measure(desk);
+    await deskContext.close();
+    for (const [width, height] of phones) {
+        await t.test(`${width} × ${height}`, async () => {
+            const { page, context } = await session.open({
+                viewport: { width, height }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+            const m = await measure(page);
+            near(m.Form1.x, 8, 'the panel\'s left margin', 0.5);
+            near(m.Form1.width, width - 16, 'the panel\'s width', 0.5);
+            const scale = m.Form1.width / formWidth;
+            near(m.Form1.height, formHeight * scale, 'the panel\'s height', 1);
+            checkLayout(m, scale);
+            for (const name of ['Label1', 'Label4', 'ButtonOK', 'CBCO'])
+                near(m[name].drawn.width, atOne[name].drawn.width * scale,
+                     `${name}'s caption's width`, 1);
+            const sides = await page.evaluate(() => {
+                const all = [...document.querySelectorAll('#Form1, #Form1Caption, #Form1 *')]
+                    .map((el) => el.getBoundingClientRect()).filter((r) => r.width > 0);
+                return { left: Math.min(...all.map((r) => r.left)),
+                         right: Math.max(...all.map((r) => r.right)),
+                         scrolled: document.documentElement.scrollWidth };
+            });
+            assert.ok(sides.left >= 0 && sides.right <= width && sides.scrolled <= width,
+                      `cut: ${JSON.stringify(sides)}`);
+            // The page lets a pinch zoom it (headless Chromium makes no pinch): no upper limit
+            // below 5, and no user-scalable=no, which browsers may take as forbidding it.
+            const meta = Object.fromEntries(
+                (await page.evaluate(() => document.querySelector('meta[name=viewport]').content))
+                    .split(',').map((p) => p.trim().split('=').map((v) => v.trim().toLowerCase())));
+            assert.ok(!['no', '0'].includes(meta['user-scalable']) &&
+                      !(Number(meta['maximum-scale']) < 5), `pinch zoom barred: ${JSON.stringify(meta)}`);
+            await context.close();
+        });
+    }
 });
 
 // Without Tahoma and without its web font the page falls back to the browser's sans-serif. When

@@ -181,6 +181,51 @@ var SC = {
     // A label grows to its caption rather than cutting it.
     if (el.classList.contains("label")) s.minWidth = width + "px";
     else s.width = width + "px";
+    SC.reachLater(el.parentElement);
+    SC.reachLater(el);
+  },
+
+  // Once the bounds of a container's controls are set: each radio button and check box takes a
+  // press anywhere in its box and in the gaps round it up to the next control or the container's
+  // edge, halfway where the next is such a box too; a gap wider than the box is high is open
+  // space, left as it is. Read from the bounds the program set, so that it forces no layout.
+  reachLater: function (box) {
+    if (!box || box._h === undefined || box._reach) return;
+    box._reach = true;
+    Promise.resolve().then(function () {
+      box._reach = false;
+      var px = function (el, p) { return parseFloat(el.style[p]) || 0; };
+      var all = Array.from(box.children).filter(function (el) {
+        return el._h !== undefined && el.classList.contains("control");
+      }).map(function (el) {
+        var l = px(el, "left"), t = px(el, "top");
+        return { el: el, l: l, t: t, r: l + (px(el, "width") || px(el, "minWidth")),
+                 b: t + px(el, "height"),
+                 target: el.classList.contains("radio") || el.classList.contains("check") };
+      });
+      var width = px(box, "width"), height = px(box, "height");
+      for (var a of all) {
+        if (!a.target) continue;
+        // Each side: the gap to the container's edge, or to the nearest control across from it.
+        var sides = { left: [a.l, false], right: [width - a.r, false],
+                      top: [a.t, false], bottom: [height - a.b, false] };
+        for (var b of all) {
+          if (b === a) continue;
+          var rows = b.t < a.b && b.b > a.t, columns = b.l < a.r && b.r > a.l;
+          var gaps = { left: rows && b.r <= a.l && a.l - b.r, right: rows && b.l >= a.r && b.l - a.r,
+                       top: columns && b.b <= a.t && a.t - b.b,
+                       bottom: columns && b.t >= a.b && b.t - a.b };
+          for (var side in gaps)
+            if (gaps[side] !== false && gaps[side] <= sides[side][0])
+              sides[side] = [gaps[side], b.target];
+        }
+        for (var side in sides) {
+          var gap = Math.max(0, sides[side][0]);
+          if (sides[side][1]) gap /= 2;
+          a.el.style.setProperty("--reach-" + side, (gap <= a.b - a.t ? gap : 0) + "px");
+        }
+      }
+    });
   },
 
   setEnabled: function (h, on) {
@@ -301,6 +346,12 @@ var SC = {
 
   show: function (h, centred) {
     var el = SC.els[h];
+    // A short editable field that starts with a whole number is a number's field: a phone brings
+    // up its digits keyboard for it. It stays a text field, so that a hardware keyboard types
+    // into it whatever the program's guard reads.
+    for (var edit of el.querySelectorAll("input.edit"))
+      if (!edit.readOnly && edit.maxLength > 0 && /^\d+$/.test(edit.value))
+        edit.inputMode = "numeric";
     SC.fit(); // before the form shows: should the window's width need a layout, it is a small one
     el._frame.hidden = false;
     el._frame.classList.toggle("centred", !!centred);
@@ -314,14 +365,18 @@ var SC = {
     SC.els[h]._frame.hidden = true;
   },
 
-  // On a screen narrower than a form, the form is zoomed to fit the width. At the start the
-  // window's width stands for the page's, as it needs no layout, so building the form forces
-  // none; after a resize the page's own width, without a scroll bar.
+  // On a screen narrower than a form, and on a phone's up to SC.phone CSS pixels wide, the form
+  // is zoomed to fill the width but for a small margin: its text and targets grow with it, its
+  // proportions stay. At the start the window's width stands for the page's, as it needs no
+  // layout, so building the form forces none; after a resize the page's own width, without a
+  // scroll bar.
+  phone: 480,
   fit: function (e) {
-    var room = (e ? document.documentElement.clientWidth : innerWidth) - 16;
+    var page = e ? document.documentElement.clientWidth : innerWidth, room = page - 16;
+    var phone = page <= SC.phone && matchMedia("(pointer: coarse)").matches;
     for (var frame of SC.frames) {
       var width = frame._width || 0;
-      frame.style.zoom = width > room && room > 0 ? room / width : "";
+      frame.style.zoom = width > 0 && room > 0 && (width > room || phone) ? room / width : "";
     }
   },
 
