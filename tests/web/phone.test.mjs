@@ -1,7 +1,8 @@
 // The page on a 375 px phone, as Chromium emulates one (touch, a coarse pointer, a dense screen):
 // a tap anywhere in a radio button's or check box's press area, the gaps round it included, acts
-// on it while a kind's caption stays a link; the size fields ask for the digits keyboard, and a
-// hardware keyboard still types whatever the guard reads.
+// on it while a kind's caption stays a link; the complaint box grows as the panel does; the size
+// fields ask for the digits keyboard, and a hardware keyboard still types whatever the guard
+// reads.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -102,6 +103,26 @@ test('on a phone a tap on a kind\'s caption opens its page and leaves the kind a
     assert.equal(opened[0].url(), shopAddress + path);
     assert.equal(await kind(page), before, 'the tap changed the kind');
     await context.close();
+});
+
+test('on a phone the complaint box grows as the panel does', async () => {
+    const sizes = [];
+    for (const options of [{}, phone]) {
+        const { page, context } = await session.open(options);
+        const act = user(page);
+        await act.typeKeys('#EditWidth', '');
+        await act.click('#ButtonOK');
+        await page.waitForSelector('#MessageBox[open]');
+        sizes.push({ panel: (await box(page, '#Form1')).width, ok: await box(page, '#MessageBoxOK'),
+                     text: await box(page, '#MessageBoxText') });
+        await context.close();
+    }
+    const [desk, onPhone] = sizes, scale = onPhone.panel / desk.panel;
+    for (const what of ['ok', 'text'])
+        for (const side of ['width', 'height'])
+            assert.ok(Math.abs(onPhone[what][side] - desk[what][side] * scale) <= 1,
+                      `the box's ${what} ${side}: ${onPhone[what][side]}, at the panel's scale ` +
+                      `${desk[what][side] * scale}`);
 });
 
 test('the size fields ask for the digits keyboard and take every key the guard reads',

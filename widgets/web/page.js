@@ -373,11 +373,15 @@ var SC = {
   phone: 480,
   fit: function (e) {
     var page = e ? document.documentElement.clientWidth : innerWidth, room = page - 16;
-    var phone = page <= SC.phone && matchMedia("(pointer: coarse)").matches;
+    var phone = page <= SC.phone && matchMedia("(pointer: coarse)").matches, zoom = "";
     for (var frame of SC.frames) {
       var width = frame._width || 0;
       frame.style.zoom = width > 0 && room > 0 && (width > room || phone) ? room / width : "";
+      zoom = zoom || frame.style.zoom;
     }
+    // On a phone the message box grows as the form does.
+    var box = document.getElementById("MessageBox");
+    if (box) box.style.zoom = phone ? zoom : "";
   },
 
   // The message box, one <dialog> for the page, built before the program starts; open only while
