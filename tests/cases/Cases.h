@@ -1,11 +1,14 @@
 #pragma once
 
-// The window's expectations, one case a row, as tests/cases/window.tsv gives them (its header says
-// what each kind's fields are). The file is built into each suite (WindowCases.inc, made by CMake
-// from it), so that a program run under an emulator or on another machine needs no path to it.
+// The expectations of the window (tests/cases/window.tsv) and of the form library's controls
+// (tests/cases/library.tsv), one case a row; each file's header says what its kinds' fields are.
+// The files are built into each suite (WindowCases.inc and LibraryCases.inc, made by CMake from
+// them), so that a program run under an emulator or on another machine needs no path to them.
 
+#include "LibraryCases.inc"
 #include "WindowCases.inc"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <ostream>
@@ -16,8 +19,17 @@
 
 namespace cases {
 
+// One file of cases: its name, for messages, and its text.
+struct Table {
+    const char* file;
+    std::string_view text;
+};
+inline constexpr Table kWindow{"window.tsv", kWindowCases};
+inline constexpr Table kLibrary{"library.tsv", kLibraryCases};
+
 struct Row {
-    int line = 0; // in window.tsv
+    const char* file = kWindow.file;
+    int line = 0; // in the file
     std::string kind;
     std::string backends;
     std::vector<std::string> fields; // after the kind and the backends, unquoted
@@ -56,7 +68,7 @@ struct Row {
         return false;
     }
     // Where the row is, for a failure's message and a test's name.
-    std::string Where() const { return "window.tsv:" + std::to_string(line); }
+    std::string Where() const { return file + (":" + std::to_string(line)); }
     std::string Id() const { return "line" + std::to_string(line); }
 };
 
@@ -67,7 +79,8 @@ inline void PrintTo(const Row& row, std::ostream* os) {
         *os << " \"" << field << "\"";
 }
 
-inline std::vector<Row> Parse(std::string_view text) {
+inline std::vector<Row> Parse(const Table& table) {
+    const std::string_view text = table.text;
     std::vector<Row> rows;
     int line = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -93,30 +106,32 @@ inline std::vector<Row> Parse(std::string_view text) {
             from = tab + 1;
         }
         if (fields.size() < 2)
-            throw std::invalid_argument("window.tsv:" + std::to_string(line) + ": no backends");
-        Row row{line, fields[0], fields[1], {fields.begin() + 2, fields.end()}};
+            throw std::invalid_argument(table.file + (":" + std::to_string(line)) +
+                                        ": no backends");
+        Row row{table.file, line, fields[0], fields[1], {fields.begin() + 2, fields.end()}};
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-// Every row of one kind, in the file's order.
-inline std::vector<Row> Of(std::string_view kind) {
-    static const std::vector<Row> all = Parse(kWindowCases);
+// Every row of one kind in `table`, in the file's order.
+inline std::vector<Row> Of(std::string_view kind, const Table& table = kWindow) {
+    static const std::vector<Row> window = Parse(kWindow), library = Parse(kLibrary);
     std::vector<Row> rows;
-    for (const Row& row : all)
+    for (const Row& row : &table == &kLibrary ? library : window)
         if (row.kind == kind)
             rows.push_back(row);
     if (rows.empty())
-        throw std::invalid_argument("window.tsv has no rows of kind " + std::string(kind));
+        throw std::invalid_argument(table.file + (" has no rows of kind " + std::string(kind)));
     return rows;
 }
 
-// The rows of one kind that apply to `backend`, in the file's order; each row passed over is said
-// on the standard output.
-inline std::vector<Row> For(std::string_view kind, std::string_view backend) {
+// The rows of one kind in `table` that apply to `backend`, in the file's order; each row passed
+// over is said on the standard output.
+inline std::vector<Row> For(std::string_view kind, std::string_view backend,
+                            const Table& table = kWindow) {
     std::vector<Row> rows;
-    for (Row& row : Of(kind)) {
+    for (Row& row : Of(kind, table)) {
         if (row.AppliesTo(backend))
             rows.push_back(std::move(row));
         else
@@ -149,6 +164,38 @@ inline std::u16string U16(std::string_view utf8) {
 
 inline std::u16string Row::Text(std::size_t i) const {
     return U16((*this)[i]);
+}
+
+// The words of a field, split at blanks.
+inline std::vector<std::string> Words(std::string_view field) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < field.size();) {
+        const std::size_t end = std::min(field.find(' ', at), field.size());
+        if (end > at)
+            words.emplace_back(field.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+// The names of field `i` joined by + (as Shift+Ctrl), each taken for its flag in `names`; the empty
+// field is no flag.
+template <class Flags>
+Flags Joined(const Row& row, std::size_t i,
+             const std::vector<std::pair<std::string_view, Flags>>& names) {
+    Flags flags{};
+    const std::string& field = row[i];
+    for (std::size_t at = 0; at < field.size();) {
+        const std::size_t end = std::min(field.find('+', at), field.size());
+        const std::string_view name = std::string_view(field).substr(at, end - at);
+        const auto found = std::find_if(names.begin(), names.end(),
+                                        [name](const auto& entry) { return entry.first == name; });
+        if (found == names.end())
+            throw std::invalid_argument(row.Where() + ": no " + std::string(name));
+        flags |= found->second;
+        at = end + 1;
+    }
+    return flags;
 }
 
 // One key of a row's keys: a character typed, or a key named in braces.

@@ -1,9 +1,10 @@
 // What the form library promises and the window relies on without its other tests seeing it, in
-// this process on the Wine virtual desktop: the links' black under a system whose window text is
-// not black, the button's click on release, the message box above the stay-on-top window and its
-// wrap at half the screen, the regional separator read again when the system announces a change,
-// and the library's own rules on forms of its controls made here (tab order, repaint on a colour
-// change, radio sets past a disabled button, the label's buttons).
+// this process on the Wine virtual desktop, from the library's cases (tests/cases/library.tsv),
+// which the Qt suite reads too: the links' black under a system whose window text is not black,
+// the button's click on release, the message box above the stay-on-top window and its wrap at half
+// the screen, the regional separator read again when the system announces a change, and the
+// library's own rules on forms of its controls made here (tab order, repaint on a colour change,
+// radio sets past a disabled button, which events raise, the label's buttons).
 //
 // As in the labels' tests, the mouse and the keys are the messages the system would deliver to the
 // control under the mouse or with the focus (Wine 8 delivers synthesised mouse input unreliably),
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include "Calculate.h"
+#include "Cases.h"
 #include "ControlId.h"
 #include "Unit1.h"
 
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +33,21 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// The rows of one kind of the library's cases for this backend; a test with none is skipped.
+#define LIBRARY_ROWS(rows, kind)                                                                   \
+    const std::vector<cases::Row> rows = cases::For(kind, "win32", cases::kLibrary);               \
+    if (rows.empty()) {                                                                            \
+        GTEST_SKIP() << "no " kind " case of library.tsv is for this backend";                     \
+    }
+
+// A colour written #RRGGBB.
+COLORREF Colour(const cases::Row& row, std::size_t i) {
+    const std::string& field = row[i];
+    EXPECT_TRUE(field.size() == 7 && field[0] == '#') << row.Where() << ": no colour " << field;
+    const unsigned long rgb = std::stoul(field.substr(1), nullptr, 16);
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 std::wstring Text(HWND hwnd) {
     std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -232,58 +250,57 @@ protected:
 };
 
 TEST_F(GreenTextWindowTest, ALinkTheMouseLeftIsBlackNotTheSystemsText) {
-    for (const char16_t* name : {u"Label1", u"Label2", u"Label3", u"Label4"}) {
-        SCOPED_TRACE(Utf8(Wide(name)));
-        const HWND label = Control(name);
-        EXPECT_EQ(PaintedColour(label), kGreen) << "at rest";
-        RECT rect;
-        GetClientRect(label, &rect);
-        SendMessageW(label, WM_MOUSEMOVE, 0, At(rect.right / 2, rect.bottom / 2));
-        Pump();
-        EXPECT_EQ(PaintedColour(label), RGB(0, 0, 255)) << "under the mouse";
-        SendMessageW(label, WM_MOUSELEAVE, 0, 0);
-        Pump();
-        EXPECT_EQ(PaintedColour(label), RGB(0, 0, 0)) << "after the mouse left";
+    LIBRARY_ROWS(steps, "hover");
+    for (const cases::Row& link : cases::For("link", "win32")) {
+        const HWND label = Control(link.Text(0));
+        for (const cases::Row& step : steps) {
+            SCOPED_TRACE(link[0] + ", " + step.Where());
+            RECT rect;
+            GetClientRect(label, &rect);
+            if (step[0] == "over")
+                SendMessageW(label, WM_MOUSEMOVE, 0, At(rect.right / 2, rect.bottom / 2));
+            else if (step[0] == "left")
+                SendMessageW(label, WM_MOUSELEAVE, 0, 0);
+            else if (step[0] != "rest")
+                FAIL() << "no place " << step[0];
+            Pump();
+            EXPECT_EQ(PaintedColour(label), step[1] == "theme" ? kGreen : Colour(step, 1));
+        }
     }
 }
 
 // The button clicks when the press is released over it: not on the press, and not when the press
 // is dragged off first. Each gesture starts with the price field empty.
 TEST_F(WindowTest, TheButtonCalculatesOnReleaseOverIt) {
-    struct Gesture {
-        const char* what;
-        std::vector<POINT> moves; // from the press in the middle, held down, to the release
-        bool calculates;
-    };
+    LIBRARY_ROWS(gestures, "release");
     const HWND button = Control(u"ButtonOK");
     const HWND price = Control(u"EditPrice");
     RECT rect;
     GetClientRect(button, &rect);
     const POINT middle{rect.right / 2, rect.bottom / 2};
-    const POINT off{-20, middle.y}; // on the window, left of the button
-    const std::vector<Gesture> gestures = {
-        {"released where pressed", {}, true},
-        {"moved within it", {{middle.x + 30, middle.y + 3}}, true},
-        {"dragged off", {off}, false},
-        {"dragged below it", {{middle.x, rect.bottom + 15}}, false},
-        {"dragged off and back", {off, middle}, true},
+    const std::map<std::string, POINT> places = {
+        {"middle", middle},
+        {"within", {middle.x + 30, middle.y + 3}},
+        {"off", {-20, middle.y}}, // on the window, left of the button
+        {"below", {middle.x, rect.bottom + 15}},
     };
-    for (const Gesture& gesture : gestures) {
-        SCOPED_TRACE(gesture.what);
+    for (const cases::Row& gesture : gestures) {
+        SCOPED_TRACE(gesture.Where());
         SetWindowTextW(price, L"");
         SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, At(middle.x, middle.y));
         Pump();
         EXPECT_EQ(Text(price), L"") << "calculated on the press";
         POINT at = middle;
-        for (const POINT& to : gesture.moves) {
-            SendMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, At(to.x, to.y));
-            at = to;
+        for (const std::string& place : cases::Words(gesture[0])) {
+            ASSERT_TRUE(places.count(place)) << "no place " << place;
+            at = places.at(place);
+            SendMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, At(at.x, at.y));
         }
         Pump();
         EXPECT_EQ(Text(price), L"") << "calculated before the release";
         SendMessageW(button, WM_LBUTTONUP, 0, At(at.x, at.y));
         Pump();
-        EXPECT_EQ(Text(price), gesture.calculates ? L"8800" : L"");
+        EXPECT_EQ(Text(price), gesture.Yes(1) ? L"8800" : L"");
         EXPECT_EQ(GetCapture(), nullptr);
     }
 }
@@ -299,23 +316,30 @@ bool Above(HWND upper, HWND lower) {
 // The complaint box stays above the window, which stays above the others: also when the window is
 // brought forward, as a click on it would, and when it is put on top again.
 TEST_F(WindowTest, TheMessageBoxStaysAboveTheStayOnTopWindow) {
+    LIBRARY_ROWS(steps, "above");
     ASSERT_TRUE(GetWindowLongW(form_, GWL_EXSTYLE) & WS_EX_TOPMOST);
     SetWindowTextW(Control(u"EditWidth"), L"");
-    WithMessageBox(
-        [&] { SendMessageW(Control(u"ButtonOK"), BM_CLICK, 0, 0); },
-        [&](HWND box) {
-            EXPECT_TRUE(Above(box, form_)) << "the box opened below the window";
-            SetWindowPos(form_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            EXPECT_TRUE(Above(box, form_)) << "below the window brought forward";
-            SetWindowPos(form_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            EXPECT_TRUE(Above(box, form_)) << "below the window put on top";
-        });
+    WithMessageBox([&] { SendMessageW(Control(u"ButtonOK"), BM_CLICK, 0, 0); },
+                   [&](HWND box) {
+                       for (const cases::Row& step : steps) {
+                           SCOPED_TRACE(step.Where());
+                           const std::map<std::string, HWND> moves = {{"forward", HWND_TOP},
+                                                                      {"topmost", HWND_TOPMOST}};
+                           if (moves.count(step[0]))
+                               SetWindowPos(form_, moves.at(step[0]), 0, 0, 0, 0,
+                                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                           else if (step[0] != "opened")
+                               ADD_FAILURE() << "no step " << step[0];
+                           EXPECT_TRUE(Above(box, form_)) << "the box is below the window";
+                       }
+                   });
     EXPECT_EQ(Text(Control(u"EditPrice")), L"");
 }
 
 // The box's text is laid out at half the screen's width: a text that fits there is one line as
 // wide as itself, and a longer one breaks only where the next word would go past that width.
 TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
+    LIBRARY_ROWS(texts, "wrap");
     const int half = GetSystemMetrics(SM_CXSCREEN) / 2;
     struct Shown {
         LOGFONTW font{};
@@ -358,18 +382,19 @@ TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
     };
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    // As many words as fit on one line of that width, one more, and many lines.
+    // As many words as fit on one line of that width.
     std::wstring line = word;
     while (width(line + L" " + word) <= half)
         line += L" " + word;
-    std::wstring many = line;
-    for (int i = 0; i < 6; ++i)
-        many += L" " + line;
-    for (const auto& [text, lines] : std::vector<std::pair<std::wstring, int>>{
-             {word, 1}, {line, 1}, {line + L" " + word, 2}, {many, 7}}) {
-        SCOPED_TRACE(std::to_string(text.size()) + " characters");
+    for (const cases::Row& row : texts) {
+        SCOPED_TRACE(row.Where());
+        std::wstring text;
+        for (int i = 0; i < row.Int(0); ++i)
+            text += (text.empty() ? L"" : L" ") + line;
+        for (int i = 0; i < row.Int(1); ++i)
+            text += (text.empty() ? L"" : L" ") + word;
         const SIZE expected = laidOut(text);
-        ASSERT_EQ(expected.cy, lines * metrics.tmHeight);
+        ASSERT_EQ(expected.cy, row.Int(2) * metrics.tmHeight);
         const Shown shown = show(text);
         EXPECT_EQ(shown.text.cx, expected.cx) << "half the screen is " << half;
         EXPECT_EQ(shown.text.cy, expected.cy) << "half the screen is " << half;
@@ -403,6 +428,7 @@ private:
 };
 
 TEST_F(WindowTest, TheSeparatorIsReadAgainWhenTheSystemAnnouncesAChange) {
+    LIBRARY_ROWS(settings, "separator");
     auto price = [this] {
         SendMessageW(Control(u"ButtonOK"), BM_CLICK, 0, 0);
         Pump();
@@ -416,11 +442,11 @@ TEST_F(WindowTest, TheSeparatorIsReadAgainWhenTheSystemAnnouncesAChange) {
     SetWindowTextW(Control(u"EditWidth"), L"55");
     SetWindowTextW(Control(u"EditHeight"), L"50");
     RegionalSeparator regional;
-    for (const auto& [setting, separator] : std::vector<std::pair<const wchar_t*, char16_t>>{
-             {L",", u','}, {L".", u'.'}, {L"::", u'.'}, {L",", u','}}) {
-        SCOPED_TRACE(Utf8(setting));
-        RegionalSeparator::Set(setting);
-        EXPECT_EQ(price(), expected(separator));
+    for (const cases::Row& row : settings) {
+        SCOPED_TRACE(row.Where());
+        ASSERT_EQ(row.Text(1).size(), 1u) << "a separator is one character";
+        RegionalSeparator::Set(Wide(row.Text(0)).c_str());
+        EXPECT_EQ(price(), expected(row.Text(1)[0]));
     }
     ASSERT_NE(expected(u','), expected(u'.')) << "the order's price has no fraction";
 }
@@ -453,29 +479,23 @@ protected:
 };
 
 TEST_F(FormLibraryTest, ControlsWithoutATabOrderFollowInCreationOrder) {
-    struct Row {
-        std::vector<int> orders;   // each edit's tab order as created; -1: none
-        std::vector<int> expected; // the edits in the order Tab visits them
-    };
-    const std::vector<Row> rows = {{{-1, -1, 0}, {2, 0, 1}},
-                                   {{1, -1, 0, -1}, {2, 0, 1, 3}},
-                                   {{-1, 2, -1, 0, -1, 1}, {3, 5, 1, 0, 2, 4}},
-                                   {{-1, -1, -1}, {0, 1, 2}}};
-    for (const Row& row : rows) {
+    LIBRARY_ROWS(rows, "taborder");
+    for (const cases::Row& row : rows) {
+        SCOPED_TRACE(row.Where());
         auto form = NewForm();
-        for (std::size_t i = 0; i < row.orders.size(); ++i) {
+        const std::vector<std::string> orders = cases::Words(row[0]);
+        for (std::size_t i = 0; i < orders.size(); ++i) {
             auto* edit = new TLabeledEdit(form.get());
             edit->SetBounds(10, 10 + 30 * int(i), 60, 21);
             edit->SetText(std::u16string(1, char16_t(u'A' + i)));
-            if (row.orders[i] >= 0)
-                edit->SetTabOrder(row.orders[i]);
+            if (orders[i] != "-")
+                edit->SetTabOrder(std::stoi(orders[i]));
         }
         Show(*form);
-        std::string expected, visited;
-        for (int index : row.expected)
-            expected += char('A' + index);
+        const std::string& expected = row[1];
+        std::string visited;
         // From the focus the shown form starts with (the cycle's start), round to it again.
-        for (std::size_t i = 0; i <= row.expected.size(); ++i) {
+        for (std::size_t i = 0; i <= expected.size(); ++i) {
             const HWND focused = GetFocus();
             visited += focused && IsClass(focused, L"Edit") ? Utf8(Text(focused)) : "?";
             PressKey(VK_TAB);
@@ -487,6 +507,7 @@ TEST_F(FormLibraryTest, ControlsWithoutATabOrderFollowInCreationOrder) {
 }
 
 TEST_F(FormLibraryTest, AChangeOfFontColourAloneRepaints) {
+    LIBRARY_ROWS(colours, "repaint");
     auto form = NewForm();
     auto* label = new TLabel(form.get());
     label->SetName(u"Label");
@@ -495,9 +516,10 @@ TEST_F(FormLibraryTest, AChangeOfFontColourAloneRepaints) {
     label->Font().SetColor(clBlack);
     const HWND hwnd = Named(Show(*form), u"Label");
     ASSERT_GT(PixelsNear(hwnd, RGB(0, 0, 0)), 20);
-    for (const auto& [colour, seen] : std::vector<std::pair<TColor, COLORREF>>{
-             {clBlue, RGB(0, 0, 255)}, {0x0000FF, RGB(255, 0, 0)}, {clBlack, RGB(0, 0, 0)}}) {
-        label->Font().SetColor(colour);
+    for (const cases::Row& row : colours) {
+        SCOPED_TRACE(row.Where());
+        const COLORREF seen = Colour(row, 1);
+        label->Font().SetColor(TColor(std::stoul(row[0], nullptr, 16)));
         EXPECT_TRUE(WaitFor([&] { return PixelsNear(hwnd, seen) > 20; }, 2s))
             << "not repainted in " << std::hex << seen;
     }
@@ -505,6 +527,7 @@ TEST_F(FormLibraryTest, AChangeOfFontColourAloneRepaints) {
 
 // Arrows move the choice among radio buttons of one parent round and round, past a disabled one.
 TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
+    LIBRARY_ROWS(steps, "radio");
     auto form = NewForm();
     auto* box = new TGroupBox(form.get());
     box->SetBounds(10, 10, 150, 120);
@@ -518,86 +541,198 @@ TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
         radio->OnClick = [&clicks, i](TObject*) { ++clicks[std::size_t(i)]; };
         radios.push_back(radio);
     }
-    struct Step {
-        int from;
-        WORD key;
-        int to;
-    };
-    const std::vector<std::pair<std::vector<int>, std::vector<Step>>> rows = {
-        {{1}, {{0, VK_DOWN, 2}, {2, VK_UP, 0}, {0, VK_RIGHT, 2}, {2, VK_LEFT, 0}}},
-        {{3}, {{2, VK_DOWN, 0}, {0, VK_UP, 2}}},
-        {{0, 2}, {{1, VK_DOWN, 3}, {3, VK_DOWN, 1}, {1, VK_UP, 3}}},
-    };
+    const std::map<std::string, WORD> arrows = {
+        {"Up", VK_UP}, {"Down", VK_DOWN}, {"Left", VK_LEFT}, {"Right", VK_RIGHT}};
     const HWND hwnd = Show(*form);
     std::vector<HWND> buttons;
     for (int i = 0; i < 4; ++i)
         buttons.push_back(Named(hwnd, u"Radio" + std::u16string(1, char16_t(u'0' + i))));
-    for (const auto& [disabled, steps] : rows) {
+    for (const cases::Row& step : steps) {
+        SCOPED_TRACE(step.Where());
+        const std::vector<std::string> disabled = cases::Words(step[0]);
         for (int i = 0; i < 4; ++i)
-            radios[std::size_t(i)]->SetEnabled(std::find(disabled.begin(), disabled.end(), i) ==
-                                               disabled.end());
-        for (const Step& step : steps) {
-            SCOPED_TRACE("from " + std::to_string(step.from) + " by " + std::to_string(step.key));
-            const HWND from = buttons[std::size_t(step.from)];
-            SendMessageW(from, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
-            SendMessageW(from, WM_LBUTTONUP, 0, At(3, 3));
+            radios[std::size_t(i)]->SetEnabled(
+                std::find(disabled.begin(), disabled.end(), std::to_string(i)) == disabled.end());
+        const auto from = std::size_t(step.Int(1));
+        const int to = step.Int(3);
+        ASSERT_TRUE(arrows.count(step[2])) << "no arrow " << step[2];
+        SendMessageW(buttons.at(from), WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
+        SendMessageW(buttons[from], WM_LBUTTONUP, 0, At(3, 3));
+        Pump();
+        ASSERT_TRUE(radios[from]->Checked());
+        ASSERT_EQ(GetFocus(), buttons[from]);
+        std::fill(clicks.begin(), clicks.end(), 0);
+        PressKey(arrows.at(step[2]));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(radios[std::size_t(i)]->Checked(), i == to) << "button " << i;
+            EXPECT_EQ(clicks[std::size_t(i)], i == to ? 1 : 0) << "button " << i;
+        }
+        EXPECT_EQ(GetFocus(), buttons.at(std::size_t(to)));
+    }
+}
+
+// A text set from code raises OnChange once, whether or not the edit's window exists, and the
+// window's own report of it none; typing raises one a key the edit takes.
+TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
+    LIBRARY_ROWS(steps, "change");
+    auto form = NewForm();
+    auto* edit = new TLabeledEdit(form.get());
+    edit->SetName(u"Edit");
+    int changes = 0;
+    edit->OnChange = [&changes](TObject*) { ++changes; };
+    edit->SetBounds(10, 30, 60, 21);
+    edit->SetMaxLength(4);
+    HWND field = nullptr;
+    for (const cases::Row& step : steps) {
+        SCOPED_TRACE(step.Where());
+        const std::string& how = step[0];
+        if (how == "code") {
+            edit->SetText(step.Text(1));
             Pump();
-            ASSERT_TRUE(radios[std::size_t(step.from)]->Checked());
-            ASSERT_EQ(GetFocus(), from);
-            std::fill(clicks.begin(), clicks.end(), 0);
-            PressKey(step.key);
-            for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(radios[std::size_t(i)]->Checked(), i == step.to) << "button " << i;
-                EXPECT_EQ(clicks[std::size_t(i)], i == step.to ? 1 : 0) << "button " << i;
-            }
-            EXPECT_EQ(GetFocus(), buttons[std::size_t(step.to)]);
+        } else if (how == "show") {
+            ASSERT_FALSE(edit->HasNative());
+            field = Named(Show(*form), u"Edit");
+        } else if (how == "typed") {
+            ASSERT_TRUE(field) << "typed before the form was shown";
+            SetFocus(field);
+            PressKey(VK_END);
+            for (const char16_t c : step.Text(1))
+                PostMessageW(field, WM_CHAR, c, 1);
+            Pump();
+        } else {
+            FAIL() << "no way " << how;
+        }
+        EXPECT_EQ(edit->Text(), step.Text(2));
+        if (field) {
+            EXPECT_EQ(Text(field), Wide(step.Text(2)));
+        }
+        EXPECT_EQ(changes, step.Int(3));
+    }
+}
+
+// Only the user raises OnClick of check boxes, radio buttons and radio groups.
+TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
+    LIBRARY_ROWS(steps, "click");
+    auto form = NewForm();
+    auto* check = new TCheckBox(form.get());
+    check->SetName(u"CheckBox");
+    check->SetBounds(10, 10, 120, 17);
+    check->SetCaption(u"Флажок");
+    auto* box = new TGroupBox(form.get());
+    box->SetBounds(10, 35, 130, 60);
+    auto* radio = new TRadioButton(box);
+    radio->SetName(u"RadioButton");
+    radio->SetBounds(8, 15, 110, 17);
+    radio->SetCaption(u"Выбор");
+    auto* other = new TRadioButton(box);
+    other->SetBounds(8, 35, 110, 17);
+    other->SetCaption(u"Другой");
+    other->SetChecked(true);
+    auto* group = new TRadioGroup(form.get());
+    group->SetName(u"RadioGroup");
+    group->SetBounds(150, 10, 130, 90);
+    group->SetItems({u"Один", u"Два", u"Три"});
+    std::map<std::string, int> clicks;
+    check->OnClick = [&clicks](TObject*) { ++clicks["CheckBox"]; };
+    radio->OnClick = [&clicks](TObject*) { ++clicks["RadioButton"]; };
+    group->OnClick = [&clicks](TObject*) { ++clicks["RadioGroup"]; };
+    const HWND hwnd = Show(*form);
+    auto click = [](HWND button) {
+        SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
+        SendMessageW(button, WM_LBUTTONUP, 0, At(3, 3));
+        Pump();
+    };
+    for (const cases::Row& step : steps) {
+        SCOPED_TRACE(step.Where());
+        const std::string &control = step[0], &how = step[1];
+        const HWND native = Named(hwnd, step.Text(0));
+        int state = 0; // checked, or the item chosen
+        if (control == "CheckBox" && how == "code") {
+            check->SetChecked(step.Yes(2));
+        } else if (control == "RadioButton" && how == "code") {
+            radio->SetChecked(step.Yes(2));
+        } else if (control == "RadioGroup" && how == "code") {
+            group->SetItemIndex(step.Int(2));
+        } else if (control == "RadioGroup" && how == "mouse") {
+            HWND item = GetWindow(native, GW_CHILD);
+            for (int i = 0; item && i < step.Int(2); ++i)
+                item = GetWindow(item, GW_HWNDNEXT);
+            ASSERT_TRUE(item) << "no item " << step[2];
+            click(item);
+        } else if (how == "mouse") {
+            click(native);
+        } else {
+            FAIL() << "no step " << how << " on " << control;
+        }
+        Pump();
+        if (control == "CheckBox")
+            state = check->Checked();
+        else if (control == "RadioButton")
+            state = radio->Checked();
+        else
+            state = group->ItemIndex();
+        EXPECT_EQ(state, control == "RadioGroup" ? step.Int(3) : int(step.Yes(3)));
+        EXPECT_EQ(clicks[control], step.Int(4));
+        if (control != "RadioGroup") { // what the window shows follows the library's state
+            EXPECT_EQ(SendMessageW(native, BM_GETCHECK, 0, 0) == BST_CHECKED, step.Yes(3));
         }
     }
 }
 
-TEST_F(FormLibraryTest, ALabelReportsWhichButtonPressedIt) {
-    auto form = NewForm();
-    auto* label = new TLabel(form.get());
-    label->SetName(u"Label");
-    label->SetBounds(20, 20, 120, 30);
-    label->SetCaption(u"Нажмите");
-    struct Press {
-        TMouseButton button;
-        TShiftState shift;
-        int x, y;
-        int count = 0;
-    } got{};
-    label->OnMouseDown = [&got](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-        got = {button, shift, x, y, got.count + 1};
-    };
-    const HWND hwnd = Named(Show(*form), u"Label");
-    struct Row {
+// A press on a label reports its button, the keys held and where it hit, in layout pixels, on a
+// form of any font.
+TEST_F(FormLibraryTest, ALabelReportsWhichButtonPressedItAndWhere) {
+    LIBRARY_ROWS(rows, "press");
+    struct Button {
         UINT down, up;
-        WPARAM keys;
-        TMouseButton button;
-        TShiftState shift;
+        WPARAM held;
     };
-    const std::vector<Row> rows = {
-        {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, TMouseButton::mbRight, 0},
-        {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON | MK_SHIFT | MK_CONTROL, TMouseButton::mbRight,
-         ssShift | ssCtrl},
-        {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON | MK_SHIFT, TMouseButton::mbLeft, ssShift},
-        {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON, TMouseButton::mbMiddle, 0},
-    };
-    const double scale = form->LayoutScale();
-    int presses = 0;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.down);
-        const POINT at{int(7 * scale), int(11 * scale)};
-        SendMessageW(hwnd, row.down, row.keys, At(at.x, at.y));
-        SendMessageW(hwnd, row.up, row.keys & ~(MK_LBUTTON | MK_RBUTTON | MK_MBUTTON),
-                     At(at.x, at.y));
+    const std::map<std::string, Button> buttons = {
+        {"Left", {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON}},
+        {"Right", {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON}},
+        {"Middle", {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}}};
+    const std::map<std::string, TMouseButton> reported = {{"mbLeft", TMouseButton::mbLeft},
+                                                          {"mbRight", TMouseButton::mbRight},
+                                                          {"mbMiddle", TMouseButton::mbMiddle}};
+    for (const cases::Row& row : rows) {
+        SCOPED_TRACE(row.Where());
+        auto form = NewForm();
+        form->SetFont(u"Tahoma", row.Int(0));
+        auto* label = new TLabel(form.get());
+        label->SetName(u"Label");
+        label->SetBounds(10, 10, 120, 30);
+        label->SetCaption(u"Нажмите");
+        struct Press {
+            TMouseButton button;
+            TShiftState shift;
+            int x, y;
+            int count = 0;
+        } got{};
+        label->OnMouseDown = [&got](TObject*, TMouseButton button, TShiftState shift, int x,
+                                    int y) {
+            got = {button, shift, x, y, got.count + 1};
+        };
+        const HWND hwnd = Named(Show(*form), u"Label");
+        const double scale = form->LayoutScale();
+        const POINT at{int(row.Int(3) * scale), int(row.Int(4) * scale)};
+        ASSERT_TRUE(buttons.count(row[1])) << "no button " << row[1];
+        const Button& button = buttons.at(row[1]);
+        // Alt is no flag of a mouse message: the system reads it from the keyboard.
+        const auto keys =
+            cases::Joined<WPARAM>(row, 2, {{"Shift", MK_SHIFT}, {"Ctrl", MK_CONTROL}});
+        SendMessageW(hwnd, button.down, button.held | keys, At(at.x, at.y));
+        SendMessageW(hwnd, button.up, keys, At(at.x, at.y));
         Pump();
-        ASSERT_EQ(got.count, ++presses);
-        EXPECT_EQ(got.button, row.button);
-        EXPECT_EQ(got.shift, row.shift);
+        ASSERT_EQ(got.count, 1);
+        EXPECT_EQ(got.button, reported.at(row[5]));
+        EXPECT_EQ(got.shift, cases::Joined<TShiftState>(
+                                 row, 6, {{"Shift", ssShift}, {"Ctrl", ssCtrl}, {"Alt", ssAlt}}));
         EXPECT_EQ(got.x, int(at.x / scale));
         EXPECT_EQ(got.y, int(at.y / scale));
+        EXPECT_NEAR(got.x, row.Int(3), 1);
+        EXPECT_NEAR(got.y, row.Int(4), 1);
+        form.reset();
+        Pump();
     }
 }
 

@@ -1,14 +1,17 @@
-// What the form library promises and the window relies on without its other tests seeing it: the
-// links' resting colour under a theme whose text is not black, the button's click on release, the
-// message box's wrap, the regional separator read again, and the library's own rules on forms of
-// its controls made here (tab order, repaint, radio sets, label presses).
+// What the form library promises and the window relies on without its other tests seeing it, from
+// the library's cases (tests/cases/library.tsv), which the Windows build's suite reads too: the
+// links' look under a theme whose text is not black, the button's click on release, the message
+// box's wrap, the regional separator read again, and the library's own rules on forms of its
+// controls made here (tab order, repaint, radio sets, which events raise, label presses).
 #include "WindowFixture.h"
 
+#include "Cases.h"
 #include "Native.h"
 
 #include <QtCore/private/qlocale_p.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,10 +21,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The rows of one kind of the library's cases for this backend; a test with none is skipped.
+#define LIBRARY_ROWS(rows, kind)                                                                   \
+    const std::vector<cases::Row> rows = cases::For(kind, "qt", cases::kLibrary);                  \
+    if (rows.empty()) {                                                                            \
+        GTEST_SKIP() << "no " kind " case of library.tsv is for this backend";                     \
+    }
+
+// A colour written #RRGGBB.
+QColor Colour(const cases::Row& row, std::size_t i) {
+    const QColor colour = QColor::fromString(row[i]);
+    EXPECT_TRUE(colour.isValid()) << row.Where() << ": no colour " << row[i];
+    return colour;
+}
 
 // A theme whose window text is green: the links' black must not be taken from it.
 class GreenTextWindowTest : public WindowTest {
@@ -42,49 +60,50 @@ protected:
 };
 
 TEST_F(GreenTextWindowTest, ALinkTheMouseLeftIsBlackNotTheThemesText) {
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
-        QLabel* label = Find<QLabel>(name);
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), kGreen) << name << " at rest";
-        QTest::mouseMove(label, QPoint(4, 4));
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << name;
-        QTest::mouseMove(Window(), QPoint(300, 160)); // over no link
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0))
-            << name << " after the mouse left";
+    LIBRARY_ROWS(steps, "hover");
+    for (const cases::Row& link : cases::For("link", "qt")) {
+        QLabel* label = Find<QLabel>(link[0].c_str());
+        for (const cases::Row& step : steps) {
+            SCOPED_TRACE(link[0] + ", " + step.Where());
+            if (step[0] == "over")
+                QTest::mouseMove(label, QPoint(4, 4));
+            else if (step[0] == "left")
+                QTest::mouseMove(Window(), QPoint(300, 160)); // over no link
+            else if (step[0] != "rest")
+                FAIL() << "no place " << step[0];
+            const QColor expected = step[1] == "theme" ? kGreen : Colour(step, 1);
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), expected);
+        }
     }
 }
 
 // The button clicks when the press is released over it: not on the press, and not when the press
 // is dragged off first. Each gesture starts with the price field empty.
 TEST_F(WindowTest, TheButtonCalculatesOnReleaseOverIt) {
-    struct Gesture {
-        const char* what;
-        std::vector<QPoint> moves; // from the press in the middle, held down, to the release
-        bool calculates;
-    };
+    LIBRARY_ROWS(gestures, "release");
     QPushButton* button = Find<QPushButton>("ButtonOK");
     const QPoint middle = button->rect().center();
-    const QPoint off(-20, middle.y()); // on the window, left of the button
-    const std::vector<Gesture> gestures = {
-        {"released where pressed", {}, true},
-        {"moved within it", {middle + QPoint(30, 3)}, true},
-        {"dragged off", {off}, false},
-        {"dragged below it", {QPoint(middle.x(), button->height() + 15)}, false},
-        {"dragged off and back", {off, middle}, true},
+    const std::map<std::string, QPoint> places = {
+        {"middle", middle},
+        {"within", middle + QPoint(30, 3)},
+        {"off", QPoint(-20, middle.y())}, // on the window, left of the button
+        {"below", QPoint(middle.x(), button->height() + 15)},
     };
     QLineEdit* price = Find<QLineEdit>("EditPrice");
-    for (const Gesture& gesture : gestures) {
-        SCOPED_TRACE(gesture.what);
+    for (const cases::Row& gesture : gestures) {
+        SCOPED_TRACE(gesture.Where());
         form_->EditPrice->SetText(u"");
         QTest::mousePress(button, Qt::LeftButton, {}, middle);
         EXPECT_TRUE(price->text().isEmpty()) << "calculated on the press";
         QPoint at = middle;
-        for (const QPoint& to : gesture.moves) {
-            QTest::mouseMove(button, to);
-            at = to;
+        for (const std::string& place : cases::Words(gesture[0])) {
+            ASSERT_TRUE(places.count(place)) << "no place " << place;
+            at = places.at(place);
+            QTest::mouseMove(button, at);
         }
         EXPECT_TRUE(price->text().isEmpty()) << "calculated before the release";
         QTest::mouseRelease(button, Qt::LeftButton, {}, at);
-        EXPECT_EQ(price->text(), gesture.calculates ? "8800" : "");
+        EXPECT_EQ(price->text(), gesture.Yes(1) ? "8800" : "");
         EXPECT_FALSE(button->isDown());
     }
 }
@@ -92,6 +111,7 @@ TEST_F(WindowTest, TheButtonCalculatesOnReleaseOverIt) {
 // The box's text is laid out at half the screen's width: a text that fits there is one line as
 // wide as itself, and a longer one breaks only where the next word would go past that width.
 TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
+    LIBRARY_ROWS(texts, "wrap");
     struct Shown {
         QFont font;
         QSize text; // the label's size
@@ -115,19 +135,19 @@ TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
     auto laidOut = [&](const std::u16string& text) { // the text broken at half the screen
         return metrics.boundingRect(QRect(0, 0, probe.half, 1 << 20), Qt::TextWordWrap, Qt16(text));
     };
-    // As many words as fit on one line of that width, one more, and many lines.
+    // As many words as fit on one line of that width.
     std::u16string line = word;
     while (metrics.horizontalAdvance(Qt16(line + u" " + word)) <= probe.half)
         line += u" " + word;
-    std::u16string many = line;
-    for (int i = 0; i < 6; ++i)
-        many += u" " + line;
-    const std::vector<std::pair<std::u16string, int>> texts = {
-        {word, 1}, {line, 1}, {line + u" " + word, 2}, {many, 7}};
-    for (const auto& [text, lines] : texts) {
-        SCOPED_TRACE(std::to_string(text.size()) + " characters");
+    for (const cases::Row& row : texts) {
+        SCOPED_TRACE(row.Where());
+        std::u16string text;
+        for (int i = 0; i < row.Int(0); ++i)
+            text += (text.empty() ? u"" : u" ") + line;
+        for (int i = 0; i < row.Int(1); ++i)
+            text += (text.empty() ? u"" : u" ") + word;
         const QRect expected = laidOut(text);
-        ASSERT_EQ(std::lround(double(expected.height()) / metrics.lineSpacing()), lines);
+        ASSERT_EQ(std::lround(double(expected.height()) / metrics.lineSpacing()), row.Int(2));
         const Shown shown = show(text);
         EXPECT_EQ(shown.half, probe.half);
         EXPECT_EQ(shown.text.width(), expected.width()) << "half the screen is " << probe.half;
@@ -135,13 +155,20 @@ TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
     }
 }
 
-// A system locale whose decimal separator is a comma, in place of the real one while it lives.
-class CommaLocale : public QSystemLocale {
+// Offscreen, Qt stacks no windows: the box's place over the stay-on-top window is seen under a
+// real window manager (tests/x11).
+TEST_F(WindowTest, TheMessageBoxStaysAboveTheStayOnTopWindow) {
+    LIBRARY_ROWS(steps, "above");
+    FAIL() << steps.front().Where() << " has no way to run here";
+}
+
+// A system locale whose decimal separator is the one set, in place of the real one while it lives.
+class SeparatorLocale : public QSystemLocale {
 public:
     QVariant query(QueryType type, QVariant in) const override {
-        return type == DecimalPoint ? QVariant(QStringLiteral(","))
-                                    : QSystemLocale::query(type, in);
+        return type == DecimalPoint ? QVariant(separator) : QSystemLocale::query(type, in);
     }
+    QString separator;
 };
 
 void AnnounceLocaleChange() {
@@ -150,6 +177,7 @@ void AnnounceLocaleChange() {
 }
 
 TEST_F(WindowTest, TheSeparatorIsReadAgainWhenTheLocaleChanges) {
+    LIBRARY_ROWS(settings, "separator");
     const QString before = QLocale::system().decimalPoint();
     ASSERT_NE(before, ",") << "the test needs a locale without a decimal comma";
     auto price = [this] {
@@ -162,10 +190,14 @@ TEST_F(WindowTest, TheSeparatorIsReadAgainWhenTheLocaleChanges) {
                       Qt::LeftButton);
     ASSERT_EQ(price(), "1577" + before + "5");
     {
-        CommaLocale comma;
-        ASSERT_EQ(QLocale::system().decimalPoint(), ",");
-        AnnounceLocaleChange();
-        EXPECT_EQ(price(), "1577,5");
+        SeparatorLocale locale;
+        for (const cases::Row& row : settings) {
+            SCOPED_TRACE(row.Where());
+            locale.separator = QString::fromStdString(row[0]);
+            ASSERT_EQ(QLocale::system().decimalPoint(), locale.separator);
+            AnnounceLocaleChange();
+            EXPECT_EQ(price(), QString::fromStdString("1577" + row[1] + "5"));
+        }
     }
     AnnounceLocaleChange();
     EXPECT_EQ(price(), "1577" + before + "5");
@@ -190,33 +222,25 @@ protected:
 };
 
 TEST_F(FormLibraryTest, ControlsWithoutATabOrderFollowInCreationOrder) {
-    struct Row {
-        std::vector<int> orders;   // each edit's tab order as created; -1: none
-        std::vector<int> expected; // the edits in the order Tab visits them
-    };
-    const std::vector<Row> rows = {{{-1, -1, 0}, {2, 0, 1}},
-                                   {{1, -1, 0, -1}, {2, 0, 1, 3}},
-                                   {{-1, 2, -1, 0, -1, 1}, {3, 5, 1, 0, 2, 4}},
-                                   {{-1, -1, -1}, {0, 1, 2}}};
-    for (const Row& row : rows) {
+    LIBRARY_ROWS(rows, "taborder");
+    for (const cases::Row& row : rows) {
+        SCOPED_TRACE(row.Where());
         TForm form;
         form.SetFont(u"Tahoma", 11);
         form.SetClientSize(100, 200);
-        std::vector<TLabeledEdit*> edits;
-        for (std::size_t i = 0; i < row.orders.size(); ++i) {
+        const std::vector<std::string> orders = cases::Words(row[0]);
+        for (std::size_t i = 0; i < orders.size(); ++i) {
             auto* edit = new TLabeledEdit(&form);
             edit->SetBounds(10, 10 + 30 * int(i), 60, 21);
             edit->SetText(std::u16string(1, char16_t(u'A' + i)));
-            if (row.orders[i] >= 0)
-                edit->SetTabOrder(row.orders[i]);
-            edits.push_back(edit);
+            if (orders[i] != "-")
+                edit->SetTabOrder(std::stoi(orders[i]));
         }
         Show(form);
-        std::string expected, visited;
-        for (int index : row.expected)
-            expected += char('A' + index);
+        const std::string& expected = row[1];
+        std::string visited;
         // From the focus the shown form starts with (the cycle's start), round to it again.
-        for (std::size_t i = 0; i <= row.expected.size(); ++i) {
+        for (std::size_t i = 0; i <= expected.size(); ++i) {
             auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             visited += focused ? focused->text().toStdString() : "?";
             if (focused)
@@ -234,6 +258,7 @@ bool Near(QColor pixel, QColor colour) {
 }
 
 TEST_F(FormLibraryTest, AChangeOfFontColourAloneRepaints) {
+    LIBRARY_ROWS(colours, "repaint");
     auto* label = new TLabel(&form_);
     label->SetBounds(10, 10, 200, 40);
     label->SetCaption(u"ЖЖЖЖЖЖЖЖ");
@@ -254,16 +279,27 @@ TEST_F(FormLibraryTest, AChangeOfFontColourAloneRepaints) {
         return count;
     };
     ASSERT_GT(painted(Qt::black), 20);
-    for (const auto& [colour, seen] : std::vector<std::pair<TColor, QColor>>{
-             {clBlue, QColor(0, 0, 255)}, {0x0000FF, QColor(255, 0, 0)}, {clBlack, Qt::black}}) {
-        label->Font().SetColor(colour);
+    for (const cases::Row& row : colours) {
+        SCOPED_TRACE(row.Where());
+        const QColor seen = Colour(row, 1);
+        label->Font().SetColor(TColor(std::stoul(row[0], nullptr, 16)));
         EXPECT_TRUE(QTest::qWaitFor([&] { return painted(seen) > 20; }))
             << "not repainted in " << seen.name().toStdString();
     }
 }
 
+Qt::Key ArrowKey(const std::string& name) {
+    const std::map<std::string, Qt::Key> keys = {{"Up", Qt::Key_Up},
+                                                 {"Down", Qt::Key_Down},
+                                                 {"Left", Qt::Key_Left},
+                                                 {"Right", Qt::Key_Right}};
+    EXPECT_TRUE(keys.count(name)) << "no arrow " << name;
+    return keys.count(name) ? keys.at(name) : Qt::Key_unknown;
+}
+
 // Arrows move the choice among radio buttons of one parent round and round, past a disabled one.
 TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
+    LIBRARY_ROWS(steps, "radio");
     auto* box = new TGroupBox(&form_);
     box->SetBounds(10, 10, 150, 120);
     std::vector<TRadioButton*> radios;
@@ -275,77 +311,166 @@ TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
         radio->OnClick = [&clicks, i](TObject*) { ++clicks[std::size_t(i)]; };
         radios.push_back(radio);
     }
-    struct Step {
-        int from;
-        Qt::Key key;
-        int to;
-    };
-    const std::vector<std::pair<std::vector<int>, std::vector<Step>>> rows = {
-        {{1},
-         {{0, Qt::Key_Down, 2}, {2, Qt::Key_Up, 0}, {0, Qt::Key_Right, 2}, {2, Qt::Key_Left, 0}}},
-        {{3}, {{2, Qt::Key_Down, 0}, {0, Qt::Key_Up, 2}}},
-        {{0, 2}, {{1, Qt::Key_Down, 3}, {3, Qt::Key_Down, 1}, {1, Qt::Key_Up, 3}}},
-    };
     Show();
-    for (const auto& [disabled, steps] : rows) {
+    for (const cases::Row& step : steps) {
+        SCOPED_TRACE(step.Where());
+        const std::vector<std::string> disabled = cases::Words(step[0]);
         for (int i = 0; i < 4; ++i)
-            radios[std::size_t(i)]->SetEnabled(std::find(disabled.begin(), disabled.end(), i) ==
-                                               disabled.end());
-        for (const Step& step : steps) {
-            SCOPED_TRACE("from " + std::to_string(step.from) + " by " + std::to_string(step.key));
-            QWidget* from = Widget(*radios[std::size_t(step.from)]);
-            QTest::mouseClick(from, Qt::LeftButton);
-            ASSERT_TRUE(radios[std::size_t(step.from)]->Checked());
-            std::fill(clicks.begin(), clicks.end(), 0);
-            QTest::keyClick(from, step.key);
-            for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(radios[std::size_t(i)]->Checked(), i == step.to) << "button " << i;
-                EXPECT_EQ(clicks[std::size_t(i)], i == step.to ? 1 : 0) << "button " << i;
-            }
-            EXPECT_EQ(QApplication::focusWidget(), Widget(*radios[std::size_t(step.to)]));
+            radios[std::size_t(i)]->SetEnabled(
+                std::find(disabled.begin(), disabled.end(), std::to_string(i)) == disabled.end());
+        const auto from = std::size_t(step.Int(1));
+        const int to = step.Int(3);
+        QTest::mouseClick(Widget(*radios.at(from)), Qt::LeftButton);
+        ASSERT_TRUE(radios[from]->Checked());
+        std::fill(clicks.begin(), clicks.end(), 0);
+        QTest::keyClick(Widget(*radios[from]), ArrowKey(step[2]));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(radios[std::size_t(i)]->Checked(), i == to) << "button " << i;
+            EXPECT_EQ(clicks[std::size_t(i)], i == to ? 1 : 0) << "button " << i;
         }
+        EXPECT_EQ(QApplication::focusWidget(), Widget(*radios.at(std::size_t(to))));
     }
 }
 
-TEST_F(FormLibraryTest, ALabelReportsWhichButtonPressedIt) {
-    auto* label = new TLabel(&form_);
-    label->SetBounds(20, 20, 120, 30);
-    label->SetCaption(u"Нажмите");
-    struct Press {
-        TMouseButton button;
-        TShiftState shift;
-        int x, y;
-        int count = 0;
-    } got{};
-    label->OnMouseDown = [&got](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-        got = {button, shift, x, y, got.count + 1};
-    };
+// A text set from code raises OnChange once, whether or not the edit's widget exists, and the
+// widget's own report of it none; typing raises one a key the edit takes.
+TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
+    LIBRARY_ROWS(steps, "change");
+    auto* edit = new TLabeledEdit(&form_);
+    int changes = 0;
+    edit->OnChange = [&changes](TObject*) { ++changes; };
+    edit->SetBounds(10, 30, 60, 21);
+    edit->SetMaxLength(4);
+    for (const cases::Row& step : steps) {
+        SCOPED_TRACE(step.Where());
+        const std::string& how = step[0];
+        if (how == "code") {
+            edit->SetText(step.Text(1));
+        } else if (how == "show") {
+            ASSERT_FALSE(edit->HasNative());
+            Show();
+        } else if (how == "typed") {
+            QWidget* field = Widget(*edit);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            TypeKeys(field, step[1]);
+        } else {
+            FAIL() << "no way " << how;
+        }
+        EXPECT_EQ(edit->Text(), step.Text(2));
+        if (edit->HasNative()) {
+            EXPECT_EQ(QtWidget<QLineEdit>(*edit)->text(), Qt16(step.Text(2)));
+        }
+        EXPECT_EQ(changes, step.Int(3));
+    }
+}
+
+// A click on a radio button's mark, which a short caption's button has far from its middle.
+void OnItsMark(QWidget* radio) {
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+// Only the user raises OnClick of check boxes, radio buttons and radio groups.
+TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
+    LIBRARY_ROWS(steps, "click");
+    auto* check = new TCheckBox(&form_);
+    check->SetBounds(10, 10, 120, 17);
+    check->SetCaption(u"Флажок");
+    auto* box = new TGroupBox(&form_);
+    box->SetBounds(10, 35, 130, 60);
+    auto* radio = new TRadioButton(box);
+    radio->SetBounds(8, 15, 110, 17);
+    radio->SetCaption(u"Выбор");
+    auto* other = new TRadioButton(box);
+    other->SetBounds(8, 35, 110, 17);
+    other->SetCaption(u"Другой");
+    other->SetChecked(true);
+    auto* group = new TRadioGroup(&form_);
+    group->SetBounds(150, 10, 130, 90);
+    group->SetItems({u"Один", u"Два", u"Три"});
+    std::map<std::string, int> clicks;
+    check->OnClick = [&clicks](TObject*) { ++clicks["CheckBox"]; };
+    radio->OnClick = [&clicks](TObject*) { ++clicks["RadioButton"]; };
+    group->OnClick = [&clicks](TObject*) { ++clicks["RadioGroup"]; };
     Show();
-    struct Row {
-        Qt::MouseButton qt;
-        Qt::KeyboardModifiers modifiers;
-        TMouseButton button;
-        TShiftState shift;
-    };
-    const std::vector<Row> rows = {
-        {Qt::RightButton, Qt::NoModifier, TMouseButton::mbRight, 0},
-        {Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, TMouseButton::mbRight,
-         ssShift | ssCtrl},
-        {Qt::LeftButton, Qt::AltModifier, TMouseButton::mbLeft, ssAlt},
-        {Qt::MiddleButton, Qt::NoModifier, TMouseButton::mbMiddle, 0},
-    };
-    const double scale = form_.LayoutScale();
-    int presses = 0;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(int(row.qt));
-        const QPoint at(int(7 * scale), int(11 * scale));
-        QTest::mousePress(Widget(*label), row.qt, row.modifiers, at);
-        QTest::mouseRelease(Widget(*label), row.qt, row.modifiers, at);
-        ASSERT_EQ(got.count, ++presses);
-        EXPECT_EQ(got.button, row.button);
-        EXPECT_EQ(got.shift, row.shift);
+    for (const cases::Row& step : steps) {
+        SCOPED_TRACE(step.Where());
+        const std::string &control = step[0], &how = step[1];
+        int state = 0; // checked, or the item chosen
+        if (control == "CheckBox" && how == "code")
+            check->SetChecked(step.Yes(2));
+        else if (control == "CheckBox" && how == "mouse")
+            QTest::mouseClick(QtWidget<QCheckBox>(*check), Qt::LeftButton);
+        else if (control == "RadioButton" && how == "code")
+            radio->SetChecked(step.Yes(2));
+        else if (control == "RadioButton" && how == "mouse")
+            OnItsMark(QtWidget<QRadioButton>(*radio));
+        else if (control == "RadioGroup" && how == "code")
+            group->SetItemIndex(step.Int(2));
+        else if (control == "RadioGroup" && how == "mouse")
+            OnItsMark(Widget(*group)->findChildren<QRadioButton*>().at(step.Int(2)));
+        else
+            FAIL() << "no step " << how << " on " << control;
+        if (control == "CheckBox")
+            state = check->Checked();
+        else if (control == "RadioButton")
+            state = radio->Checked();
+        else
+            state = group->ItemIndex();
+        EXPECT_EQ(state, control == "RadioGroup" ? step.Int(3) : int(step.Yes(3)));
+        EXPECT_EQ(clicks[control], step.Int(4));
+    }
+    // What the widgets show follows the library's state.
+    EXPECT_EQ(QtWidget<QCheckBox>(*check)->isChecked(), check->Checked());
+    EXPECT_EQ(QtWidget<QRadioButton>(*radio)->isChecked(), radio->Checked());
+}
+
+// A press on a label reports its button, the keys held and where it hit, in layout pixels, on a
+// form of any font.
+TEST(FormLibrary, ALabelReportsWhichButtonPressedItAndWhere) {
+    LIBRARY_ROWS(rows, "press");
+    const std::map<std::string, Qt::MouseButton> buttons = {
+        {"Left", Qt::LeftButton}, {"Right", Qt::RightButton}, {"Middle", Qt::MiddleButton}};
+    const std::map<std::string, TMouseButton> reported = {{"mbLeft", TMouseButton::mbLeft},
+                                                          {"mbRight", TMouseButton::mbRight},
+                                                          {"mbMiddle", TMouseButton::mbMiddle}};
+    for (const cases::Row& row : rows) {
+        SCOPED_TRACE(row.Where());
+        TForm form;
+        form.SetFont(u"Tahoma", row.Int(0));
+        form.SetClientSize(200, 100);
+        auto* label = new TLabel(&form);
+        label->SetBounds(10, 10, 120, 30);
+        label->SetCaption(u"Нажмите");
+        struct Press {
+            TMouseButton button;
+            TShiftState shift;
+            int x, y;
+            int count = 0;
+        } got{};
+        label->OnMouseDown = [&got](TObject*, TMouseButton button, TShiftState shift, int x,
+                                    int y) {
+            got = {button, shift, x, y, got.count + 1};
+        };
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Native().widget));
+        const double scale = form.LayoutScale();
+        const QPoint at(int(row.Int(3) * scale), int(row.Int(4) * scale));
+        const Qt::MouseButton button = buttons.at(row[1]);
+        const auto modifiers = cases::Joined<Qt::KeyboardModifiers>(row, 2,
+                                                                    {{"Shift", Qt::ShiftModifier},
+                                                                     {"Ctrl", Qt::ControlModifier},
+                                                                     {"Alt", Qt::AltModifier}});
+        QTest::mousePress(QtWidget<QLabel>(*label), button, modifiers, at);
+        QTest::mouseRelease(QtWidget<QLabel>(*label), button, modifiers, at);
+        ASSERT_EQ(got.count, 1);
+        EXPECT_EQ(got.button, reported.at(row[5]));
+        EXPECT_EQ(got.shift, cases::Joined<TShiftState>(
+                                 row, 6, {{"Shift", ssShift}, {"Ctrl", ssCtrl}, {"Alt", ssAlt}}));
         EXPECT_EQ(got.x, int(at.x() / scale));
         EXPECT_EQ(got.y, int(at.y() / scale));
+        EXPECT_NEAR(got.x, row.Int(3), 1);
+        EXPECT_NEAR(got.y, row.Int(4), 1);
     }
 }
 
