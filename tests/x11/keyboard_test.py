@@ -7,7 +7,9 @@ Usage: keyboard_test.py PATH-TO-SIGNCALC
 Tab and Shift+Tab round the whole window enter each radio group (the materials, the kinds of
 board) on its checked button, as the window opens, after choosing with the mouse and after
 choosing with the arrows; the arrows walk a group in its tab order and choose as they go, and
-choosing the banner so disables the reflective check box, which Tab then passes over.
+choosing the banner so disables the reflective check box, which Tab then passes over. The Tab
+cycles are the window's shared table of cases (tests/cases/window.tsv, its tab rows), as the other
+window suites read them.
 """
 
 import os
@@ -19,9 +21,61 @@ from Xlib.ext import xtest
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 import a11y  # noqa: E402
 import xsession  # noqa: E402
-from a11y import EDITS, KINDS, MATERIALS, states, wait_for, walk  # noqa: E402
+from a11y import KINDS, MATERIALS, states, wait_for, walk  # noqa: E402
 
-REFLECTIVE, CALCULATE, MEMO = "Светоотражающий", "Рассчитать", "description"
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "cases", "window.tsv")
+# The stops by the table's names.
+WIDTH, HEIGHT, PRICE = "EditWidth", "EditHeight", "EditPrice"
+REFLECTIVE, CALCULATE, MEMO = "CBCO", "ButtonOK", "Memo"
+MATERIAL_SET = "RGMaterial"  # the materials' radio group: one stop, its checked item
+
+
+def window_cases(path=CASES):
+    """The rows of the window's table of cases for this program (qt), by kind: each row its fields
+    after the kind and the backends, unquoted; the table's header says what they are."""
+    rows = {}
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            line = line.rstrip("\r\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = [f[1:-1] if len(f) >= 2 and f[0] == f[-1] == '"' else f
+                      for f in line.split("\t")]
+            kind, backends = fields[0], fields[1]
+            if backends == "all" or "qt" in backends.split(","):
+                rows.setdefault(kind, []).append(fields[2:])
+    return rows
+
+
+class Cycles:
+    """The Tab cycles of the table's tab rows: the window's, in its stops' names, where a radio set
+    is the name of its container, and each set's buttons in their tab order, by their captions (a
+    button's caption is the label beside it, on its row of the same container)."""
+
+    def __init__(self, cases):
+        order = {}
+        for container, control in cases["tab"]:
+            order.setdefault(container, []).append(control)
+        self.window = order.pop("Form1")
+        layout = {row[0]: row for row in cases["layout"]}
+
+        def caption(button):
+            _, parent, _, top, *_ = layout[button]
+            labels = [row[6] for row in layout.values()
+                      if row[0].startswith("Label") and row[1] == parent and row[3] == top]
+            if len(labels) != 1:
+                raise xsession.Failure(f"{len(labels)} labels beside {button}, expected one")
+            return labels[0]
+
+        self.sets = {container: [caption(b) for b in buttons]
+                     for container, buttons in order.items()}
+        if len(self.sets) != 1:
+            raise xsession.Failure(f"{len(self.sets)} radio sets in the tab rows, expected one")
+        (self.kind_set, self.kinds), = self.sets.items()
+
+    def following(self, kind, step=1):
+        """The kind the arrows go to from `kind`: the next in the set's tab order, round."""
+        return self.kinds[(self.kinds.index(kind) + step) % len(self.kinds)]
 
 
 class Keyboard:
@@ -71,9 +125,11 @@ class Keyboard:
 class Window:
     """The program's window as the test works it: real keys and clicks in, AT-SPI states out."""
 
-    def __init__(self, pyatspi, process, keyboard, failures):
+    def __init__(self, pyatspi, process, keyboard, failures, cases):
         self.pyatspi, self.process, self.keyboard, self.failures = (pyatspi, process, keyboard,
                                                                     failures)
+        self.cycles = Cycles(cases)
+        layout = {row[0]: row[6] for row in cases["layout"]}
         frame = a11y.program_window(pyatspi, process)
         nodes = list(walk(frame))
 
@@ -84,9 +140,9 @@ class Window:
             return found[0]
 
         # Every stop of the Tab cycle, by a name for the messages.
-        self.stops = {key: find(pyatspi.ROLE_TEXT, name) for key, name in EDITS.items()}
-        self.stops[REFLECTIVE] = find(pyatspi.ROLE_CHECK_BOX, REFLECTIVE)
-        self.stops[CALCULATE] = find(pyatspi.ROLE_PUSH_BUTTON, CALCULATE)
+        self.stops = {edit: find(pyatspi.ROLE_TEXT, name) for edit, name, _ in cases["caption"]}
+        self.stops[REFLECTIVE] = find(pyatspi.ROLE_CHECK_BOX, layout[REFLECTIVE])
+        self.stops[CALCULATE] = find(pyatspi.ROLE_PUSH_BUTTON, layout[CALCULATE])
         memos = [n for n in nodes
                  if n.getRole() == pyatspi.ROLE_TEXT and pyatspi.STATE_MULTI_LINE in states(n)]
         if len(memos) != 1:
@@ -136,8 +192,10 @@ class Window:
             self.expect(chosen == [want], f"{chosen} chosen, expected [{want!r}]")
 
     def expect_cycle(self, material, kind, when):
-        """Tab round the window from the width field, and Shift+Tab back."""
-        cycle = ["width", "height", material, REFLECTIVE, "price", CALCULATE, MEMO, kind, "width"]
+        """Tab round the window from its first stop, and Shift+Tab back."""
+        sets = {MATERIAL_SET: material, self.cycles.kind_set: kind}
+        cycle = [sets.get(stop, stop) for stop in self.cycles.window]
+        cycle.append(cycle[0])
         count = len(self.failures)
         for name in cycle[1:]:
             if not self.press("Tab", name):
@@ -153,32 +211,34 @@ class Window:
         STATE_CHECKED, STATE_ENABLED = self.pyatspi.STATE_CHECKED, self.pyatspi.STATE_ENABLED
         self.keyboard.focus_window_of(self.process.pid)
         self.wait_for("the width field to take the focus as the window is activated",
-                      lambda: self.focused() == "width")
+                      lambda: self.focused() == WIDTH)
 
         self.expect_chosen(MATERIALS[0], KINDS[0])
         self.expect_cycle(MATERIALS[0], KINDS[0], "as the window opened")
 
         self.click("Металл 0,8 мм")
         self.click("Паспорт стройки")
-        self.click("width")
+        self.click(WIDTH)
         self.expect_chosen("Металл 0,8 мм", "Паспорт стройки")
         self.expect_cycle("Металл 0,8 мм", "Паспорт стройки", "after choosing with the mouse")
 
-        # The kinds in their tab order: information board, passport, traffic scheme.
+        # The kinds in their tab order (the table's): Down and Right go to the next, round.
+        kinds = self.cycles
         self.press("Tab", "Паспорт стройки", shift=True)
-        self.press("Down", "Схема движения")
-        self.press("Right", "Информационный щит")
-        self.press("Tab", "width")
-        self.press("Tab", "height")
+        self.press("Down", kinds.following("Паспорт стройки"))
+        self.press("Right", kinds.following("Паспорт стройки", 2))
+        self.press("Tab", WIDTH)
+        self.press("Tab", HEIGHT)
         self.press("Tab", "Металл 0,8 мм")
         self.press("Up", "Пластик 4мм")
-        self.press("Tab", "height", shift=True)
-        self.press("Tab", "width", shift=True)
-        self.expect_chosen("Пластик 4мм", "Информационный щит")
-        self.expect_cycle("Пластик 4мм", "Информационный щит", "after choosing with the arrows")
+        self.press("Tab", HEIGHT, shift=True)
+        self.press("Tab", WIDTH, shift=True)
+        kind = kinds.following("Паспорт стройки", 2)
+        self.expect_chosen("Пластик 4мм", kind)
+        self.expect_cycle("Пластик 4мм", kind, "after choosing with the arrows")
 
         # The material rule follows the arrows; a disabled check box is no Tab stop.
-        self.press("Tab", "height")
+        self.press("Tab", HEIGHT)
         self.press("Tab", "Пластик 4мм")
         self.press("Tab", REFLECTIVE)
         self.keyboard.key("space")
@@ -189,11 +249,11 @@ class Window:
         self.press("Down", "Пленка (с ламинацией)")
         self.expect(self.has(REFLECTIVE, STATE_CHECKED), "film unchecked the reflective box")
         self.press("Down", "Банер (с люверсами)")
-        self.expect_chosen("Банер (с люверсами)", "Информационный щит")
+        self.expect_chosen("Банер (с люверсами)", kind)
         self.wait_for("the banner to clear and disable the reflective box",
                       lambda: not (self.has(REFLECTIVE, STATE_CHECKED)
                                    or self.has(REFLECTIVE, STATE_ENABLED)))
-        self.press("Tab", "price")
+        self.press("Tab", PRICE)
         self.press("Tab", "Банер (с люверсами)", shift=True)
         self.press("Up", "Пленка (с ламинацией)")
         self.wait_for("film to enable the reflective box again",
@@ -210,7 +270,7 @@ def inside(program_path):
         env = dict(a11y.PROGRAM_ENV, XDG_RUNTIME_DIR=os.environ["XDG_RUNTIME_DIR"])
         with xsession.program(program_path, display, env) as process:
             try:
-                Window(pyatspi, process, Keyboard(display), failures).run()
+                Window(pyatspi, process, Keyboard(display), failures, window_cases()).run()
             except xsession.Failure as error:  # the failures before it tell what led up to it
                 failures.append(str(error))
     return failures
