@@ -18,6 +18,7 @@
 #include "Calculate.h"
 #include "Cases.h"
 #include "ControlId.h"
+#include "LibraryForms.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>
@@ -529,18 +530,9 @@ TEST_F(FormLibraryTest, AChangeOfFontColourAloneRepaints) {
 TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
     LIBRARY_ROWS(steps, "radio");
     auto form = NewForm();
-    auto* box = new TGroupBox(form.get());
-    box->SetBounds(10, 10, 150, 120);
-    std::vector<TRadioButton*> radios;
-    std::vector<int> clicks(4);
-    for (int i = 0; i < 4; ++i) {
-        auto* radio = new TRadioButton(box);
-        radio->SetName(u"Radio" + std::u16string(1, char16_t(u'0' + i)));
-        radio->SetBounds(8, 15 + 24 * i, 120, 17);
-        radio->SetCaption(u"Выбор " + std::u16string(1, char16_t(u'1' + i)));
-        radio->OnClick = [&clicks, i](TObject*) { ++clicks[std::size_t(i)]; };
-        radios.push_back(radio);
-    }
+    cases::RadioSet set(*form);
+    const std::vector<TRadioButton*>& radios = set.radios;
+    std::vector<int>& clicks = set.clicks;
     const std::map<std::string, WORD> arrows = {
         {"Up", VK_UP}, {"Down", VK_DOWN}, {"Left", VK_LEFT}, {"Right", VK_RIGHT}};
     const HWND hwnd = Show(*form);
@@ -549,10 +541,7 @@ TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
         buttons.push_back(Named(hwnd, u"Radio" + std::u16string(1, char16_t(u'0' + i))));
     for (const cases::Row& step : steps) {
         SCOPED_TRACE(step.Where());
-        const std::vector<std::string> disabled = cases::Words(step[0]);
-        for (int i = 0; i < 4; ++i)
-            radios[std::size_t(i)]->SetEnabled(
-                std::find(disabled.begin(), disabled.end(), std::to_string(i)) == disabled.end());
+        set.Enable(step);
         const auto from = std::size_t(step.Int(1));
         const int to = step.Int(3);
         ASSERT_TRUE(arrows.count(step[2])) << "no arrow " << step[2];
@@ -614,28 +603,7 @@ TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
 TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
     LIBRARY_ROWS(steps, "click");
     auto form = NewForm();
-    auto* check = new TCheckBox(form.get());
-    check->SetName(u"CheckBox");
-    check->SetBounds(10, 10, 120, 17);
-    check->SetCaption(u"Флажок");
-    auto* box = new TGroupBox(form.get());
-    box->SetBounds(10, 35, 130, 60);
-    auto* radio = new TRadioButton(box);
-    radio->SetName(u"RadioButton");
-    radio->SetBounds(8, 15, 110, 17);
-    radio->SetCaption(u"Выбор");
-    auto* other = new TRadioButton(box);
-    other->SetBounds(8, 35, 110, 17);
-    other->SetCaption(u"Другой");
-    other->SetChecked(true);
-    auto* group = new TRadioGroup(form.get());
-    group->SetName(u"RadioGroup");
-    group->SetBounds(150, 10, 130, 90);
-    group->SetItems({u"Один", u"Два", u"Три"});
-    std::map<std::string, int> clicks;
-    check->OnClick = [&clicks](TObject*) { ++clicks["CheckBox"]; };
-    radio->OnClick = [&clicks](TObject*) { ++clicks["RadioButton"]; };
-    group->OnClick = [&clicks](TObject*) { ++clicks["RadioGroup"]; };
+    cases::ClickForm controls(*form);
     const HWND hwnd = Show(*form);
     auto click = [](HWND button) {
         SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
@@ -646,13 +614,8 @@ TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
         SCOPED_TRACE(step.Where());
         const std::string &control = step[0], &how = step[1];
         const HWND native = Named(hwnd, step.Text(0));
-        int state = 0; // checked, or the item chosen
-        if (control == "CheckBox" && how == "code") {
-            check->SetChecked(step.Yes(2));
-        } else if (control == "RadioButton" && how == "code") {
-            radio->SetChecked(step.Yes(2));
-        } else if (control == "RadioGroup" && how == "code") {
-            group->SetItemIndex(step.Int(2));
+        if (controls.FromCode(step)) {
+            // done
         } else if (control == "RadioGroup" && how == "mouse") {
             HWND item = GetWindow(native, GW_CHILD);
             for (int i = 0; item && i < step.Int(2); ++i)
@@ -665,14 +628,8 @@ TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
             FAIL() << "no step " << how << " on " << control;
         }
         Pump();
-        if (control == "CheckBox")
-            state = check->Checked();
-        else if (control == "RadioButton")
-            state = radio->Checked();
-        else
-            state = group->ItemIndex();
-        EXPECT_EQ(state, control == "RadioGroup" ? step.Int(3) : int(step.Yes(3)));
-        EXPECT_EQ(clicks[control], step.Int(4));
+        EXPECT_EQ(controls.State(step), controls.Expected(step));
+        EXPECT_EQ(controls.clicks[control], step.Int(4));
         if (control != "RadioGroup") { // what the window shows follows the library's state
             EXPECT_EQ(SendMessageW(native, BM_GETCHECK, 0, 0) == BST_CHECKED, step.Yes(3));
         }
@@ -691,27 +648,11 @@ TEST_F(FormLibraryTest, ALabelReportsWhichButtonPressedItAndWhere) {
         {"Left", {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON}},
         {"Right", {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON}},
         {"Middle", {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}}};
-    const std::map<std::string, TMouseButton> reported = {{"mbLeft", TMouseButton::mbLeft},
-                                                          {"mbRight", TMouseButton::mbRight},
-                                                          {"mbMiddle", TMouseButton::mbMiddle}};
     for (const cases::Row& row : rows) {
         SCOPED_TRACE(row.Where());
         auto form = NewForm();
         form->SetFont(u"Tahoma", row.Int(0));
-        auto* label = new TLabel(form.get());
-        label->SetName(u"Label");
-        label->SetBounds(10, 10, 120, 30);
-        label->SetCaption(u"Нажмите");
-        struct Press {
-            TMouseButton button;
-            TShiftState shift;
-            int x, y;
-            int count = 0;
-        } got{};
-        label->OnMouseDown = [&got](TObject*, TMouseButton button, TShiftState shift, int x,
-                                    int y) {
-            got = {button, shift, x, y, got.count + 1};
-        };
+        cases::PressedLabel pressed(*form);
         const HWND hwnd = Named(Show(*form), u"Label");
         const double scale = form->LayoutScale();
         const POINT at{int(row.Int(3) * scale), int(row.Int(4) * scale)};
@@ -723,14 +664,13 @@ TEST_F(FormLibraryTest, ALabelReportsWhichButtonPressedItAndWhere) {
         SendMessageW(hwnd, button.down, button.held | keys, At(at.x, at.y));
         SendMessageW(hwnd, button.up, keys, At(at.x, at.y));
         Pump();
-        ASSERT_EQ(got.count, 1);
-        EXPECT_EQ(got.button, reported.at(row[5]));
-        EXPECT_EQ(got.shift, cases::Joined<TShiftState>(
-                                 row, 6, {{"Shift", ssShift}, {"Ctrl", ssCtrl}, {"Alt", ssAlt}}));
-        EXPECT_EQ(got.x, int(at.x / scale));
-        EXPECT_EQ(got.y, int(at.y / scale));
-        EXPECT_NEAR(got.x, row.Int(3), 1);
-        EXPECT_NEAR(got.y, row.Int(4), 1);
+        ASSERT_EQ(pressed.count, 1);
+        EXPECT_EQ(pressed.button, pressed.ButtonOf(row));
+        EXPECT_EQ(pressed.shift, pressed.ShiftOf(row));
+        EXPECT_EQ(pressed.at.first, int(at.x / scale));
+        EXPECT_EQ(pressed.at.second, int(at.y / scale));
+        EXPECT_NEAR(pressed.at.first, row.Int(3), 1);
+        EXPECT_NEAR(pressed.at.second, row.Int(4), 1);
         form.reset();
         Pump();
     }

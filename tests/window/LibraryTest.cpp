@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 
 #include "Cases.h"
+#include "LibraryForms.h"
 #include "Native.h"
 
 #include <QtCore/private/qlocale_p.h>
@@ -300,24 +301,13 @@ Qt::Key ArrowKey(const std::string& name) {
 // Arrows move the choice among radio buttons of one parent round and round, past a disabled one.
 TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
     LIBRARY_ROWS(steps, "radio");
-    auto* box = new TGroupBox(&form_);
-    box->SetBounds(10, 10, 150, 120);
-    std::vector<TRadioButton*> radios;
-    std::vector<int> clicks(4);
-    for (int i = 0; i < 4; ++i) {
-        auto* radio = new TRadioButton(box);
-        radio->SetBounds(8, 15 + 24 * i, 120, 17);
-        radio->SetCaption(u"Выбор " + std::u16string(1, char16_t(u'1' + i)));
-        radio->OnClick = [&clicks, i](TObject*) { ++clicks[std::size_t(i)]; };
-        radios.push_back(radio);
-    }
+    cases::RadioSet set(form_);
+    const std::vector<TRadioButton*>& radios = set.radios;
+    std::vector<int>& clicks = set.clicks;
     Show();
     for (const cases::Row& step : steps) {
         SCOPED_TRACE(step.Where());
-        const std::vector<std::string> disabled = cases::Words(step[0]);
-        for (int i = 0; i < 4; ++i)
-            radios[std::size_t(i)]->SetEnabled(
-                std::find(disabled.begin(), disabled.end(), std::to_string(i)) == disabled.end());
+        set.Enable(step);
         const auto from = std::size_t(step.Int(1));
         const int to = step.Int(3);
         QTest::mouseClick(Widget(*radios.at(from)), Qt::LeftButton);
@@ -373,56 +363,28 @@ void OnItsMark(QWidget* radio) {
 // Only the user raises OnClick of check boxes, radio buttons and radio groups.
 TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
     LIBRARY_ROWS(steps, "click");
-    auto* check = new TCheckBox(&form_);
-    check->SetBounds(10, 10, 120, 17);
-    check->SetCaption(u"Флажок");
-    auto* box = new TGroupBox(&form_);
-    box->SetBounds(10, 35, 130, 60);
-    auto* radio = new TRadioButton(box);
-    radio->SetBounds(8, 15, 110, 17);
-    radio->SetCaption(u"Выбор");
-    auto* other = new TRadioButton(box);
-    other->SetBounds(8, 35, 110, 17);
-    other->SetCaption(u"Другой");
-    other->SetChecked(true);
-    auto* group = new TRadioGroup(&form_);
-    group->SetBounds(150, 10, 130, 90);
-    group->SetItems({u"Один", u"Два", u"Три"});
-    std::map<std::string, int> clicks;
-    check->OnClick = [&clicks](TObject*) { ++clicks["CheckBox"]; };
-    radio->OnClick = [&clicks](TObject*) { ++clicks["RadioButton"]; };
-    group->OnClick = [&clicks](TObject*) { ++clicks["RadioGroup"]; };
+    cases::ClickForm form(form_);
     Show();
     for (const cases::Row& step : steps) {
         SCOPED_TRACE(step.Where());
         const std::string &control = step[0], &how = step[1];
-        int state = 0; // checked, or the item chosen
-        if (control == "CheckBox" && how == "code")
-            check->SetChecked(step.Yes(2));
-        else if (control == "CheckBox" && how == "mouse")
-            QTest::mouseClick(QtWidget<QCheckBox>(*check), Qt::LeftButton);
-        else if (control == "RadioButton" && how == "code")
-            radio->SetChecked(step.Yes(2));
-        else if (control == "RadioButton" && how == "mouse")
-            OnItsMark(QtWidget<QRadioButton>(*radio));
-        else if (control == "RadioGroup" && how == "code")
-            group->SetItemIndex(step.Int(2));
-        else if (control == "RadioGroup" && how == "mouse")
-            OnItsMark(Widget(*group)->findChildren<QRadioButton*>().at(step.Int(2)));
-        else
+        if (form.FromCode(step)) {
+            // done
+        } else if (control == "CheckBox" && how == "mouse") {
+            QTest::mouseClick(QtWidget<QCheckBox>(*form.check), Qt::LeftButton);
+        } else if (control == "RadioButton" && how == "mouse") {
+            OnItsMark(QtWidget<QRadioButton>(*form.radio));
+        } else if (control == "RadioGroup" && how == "mouse") {
+            OnItsMark(Widget(*form.group)->findChildren<QRadioButton*>().at(step.Int(2)));
+        } else {
             FAIL() << "no step " << how << " on " << control;
-        if (control == "CheckBox")
-            state = check->Checked();
-        else if (control == "RadioButton")
-            state = radio->Checked();
-        else
-            state = group->ItemIndex();
-        EXPECT_EQ(state, control == "RadioGroup" ? step.Int(3) : int(step.Yes(3)));
-        EXPECT_EQ(clicks[control], step.Int(4));
+        }
+        EXPECT_EQ(form.State(step), form.Expected(step));
+        EXPECT_EQ(form.clicks[control], step.Int(4));
     }
     // What the widgets show follows the library's state.
-    EXPECT_EQ(QtWidget<QCheckBox>(*check)->isChecked(), check->Checked());
-    EXPECT_EQ(QtWidget<QRadioButton>(*radio)->isChecked(), radio->Checked());
+    EXPECT_EQ(QtWidget<QCheckBox>(*form.check)->isChecked(), form.check->Checked());
+    EXPECT_EQ(QtWidget<QRadioButton>(*form.radio)->isChecked(), form.radio->Checked());
 }
 
 // A press on a label reports its button, the keys held and where it hit, in layout pixels, on a
@@ -431,46 +393,31 @@ TEST(FormLibrary, ALabelReportsWhichButtonPressedItAndWhere) {
     LIBRARY_ROWS(rows, "press");
     const std::map<std::string, Qt::MouseButton> buttons = {
         {"Left", Qt::LeftButton}, {"Right", Qt::RightButton}, {"Middle", Qt::MiddleButton}};
-    const std::map<std::string, TMouseButton> reported = {{"mbLeft", TMouseButton::mbLeft},
-                                                          {"mbRight", TMouseButton::mbRight},
-                                                          {"mbMiddle", TMouseButton::mbMiddle}};
     for (const cases::Row& row : rows) {
         SCOPED_TRACE(row.Where());
         TForm form;
         form.SetFont(u"Tahoma", row.Int(0));
         form.SetClientSize(200, 100);
-        auto* label = new TLabel(&form);
-        label->SetBounds(10, 10, 120, 30);
-        label->SetCaption(u"Нажмите");
-        struct Press {
-            TMouseButton button;
-            TShiftState shift;
-            int x, y;
-            int count = 0;
-        } got{};
-        label->OnMouseDown = [&got](TObject*, TMouseButton button, TShiftState shift, int x,
-                                    int y) {
-            got = {button, shift, x, y, got.count + 1};
-        };
+        cases::PressedLabel pressed(form);
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Native().widget));
         const double scale = form.LayoutScale();
         const QPoint at(int(row.Int(3) * scale), int(row.Int(4) * scale));
+        ASSERT_TRUE(buttons.count(row[1])) << "no button " << row[1];
         const Qt::MouseButton button = buttons.at(row[1]);
         const auto modifiers = cases::Joined<Qt::KeyboardModifiers>(row, 2,
                                                                     {{"Shift", Qt::ShiftModifier},
                                                                      {"Ctrl", Qt::ControlModifier},
                                                                      {"Alt", Qt::AltModifier}});
-        QTest::mousePress(QtWidget<QLabel>(*label), button, modifiers, at);
-        QTest::mouseRelease(QtWidget<QLabel>(*label), button, modifiers, at);
-        ASSERT_EQ(got.count, 1);
-        EXPECT_EQ(got.button, reported.at(row[5]));
-        EXPECT_EQ(got.shift, cases::Joined<TShiftState>(
-                                 row, 6, {{"Shift", ssShift}, {"Ctrl", ssCtrl}, {"Alt", ssAlt}}));
-        EXPECT_EQ(got.x, int(at.x() / scale));
-        EXPECT_EQ(got.y, int(at.y() / scale));
-        EXPECT_NEAR(got.x, row.Int(3), 1);
-        EXPECT_NEAR(got.y, row.Int(4), 1);
+        QTest::mousePress(QtWidget<QLabel>(*pressed.label), button, modifiers, at);
+        QTest::mouseRelease(QtWidget<QLabel>(*pressed.label), button, modifiers, at);
+        ASSERT_EQ(pressed.count, 1);
+        EXPECT_EQ(pressed.button, pressed.ButtonOf(row));
+        EXPECT_EQ(pressed.shift, pressed.ShiftOf(row));
+        EXPECT_EQ(pressed.at.first, int(at.x() / scale));
+        EXPECT_EQ(pressed.at.second, int(at.y() / scale));
+        EXPECT_NEAR(pressed.at.first, row.Int(3), 1);
+        EXPECT_NEAR(pressed.at.second, row.Int(4), 1);
     }
 }
 

@@ -1,0 +1,135 @@
+#pragma once
+
+// The forms of the library's own controls that the library's cases (library.tsv) run on, made
+// alike by each desktop suite: what is done from code is done here; each suite shows the form and
+// gives it its toolkit's real keys and mouse.
+
+#include "Cases.h"
+#include "Forms.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cases {
+
+// Four radio buttons in one group box, named Radio0…Radio3, each counting its OnClick.
+struct RadioSet {
+    RadioSet(const RadioSet&) = delete; // its callbacks hold it
+    RadioSet& operator=(const RadioSet&) = delete;
+    explicit RadioSet(TWinControl& parent) : clicks(4) {
+        auto* box = new TGroupBox(&parent);
+        box->SetBounds(10, 10, 150, 120);
+        for (int i = 0; i < 4; ++i) {
+            auto* radio = new TRadioButton(box);
+            radio->SetName(u"Radio" + std::u16string(1, char16_t(u'0' + i)));
+            radio->SetBounds(8, 15 + 24 * i, 120, 17);
+            radio->SetCaption(u"Выбор " + std::u16string(1, char16_t(u'1' + i)));
+            radio->OnClick = [this, i](TObject*) { ++clicks[std::size_t(i)]; };
+            radios.push_back(radio);
+        }
+    }
+    // The buttons a radio row disables, the others enabled.
+    void Enable(const Row& row) {
+        const std::vector<std::string> disabled = Words(row[0]);
+        for (std::size_t i = 0; i < radios.size(); ++i)
+            radios[i]->SetEnabled(std::find(disabled.begin(), disabled.end(), std::to_string(i)) ==
+                                  disabled.end());
+    }
+    std::vector<TRadioButton*> radios;
+    std::vector<int> clicks;
+};
+
+// A check box, a radio button beside another in a group box, and a radio group of three items,
+// named as the click rows name them, each counting its OnClick.
+struct ClickForm {
+    ClickForm(const ClickForm&) = delete; // its callbacks hold it
+    ClickForm& operator=(const ClickForm&) = delete;
+    explicit ClickForm(TWinControl& parent) {
+        check = new TCheckBox(&parent);
+        check->SetName(u"CheckBox");
+        check->SetBounds(10, 10, 120, 17);
+        check->SetCaption(u"Флажок");
+        auto* box = new TGroupBox(&parent);
+        box->SetBounds(10, 35, 130, 60);
+        radio = new TRadioButton(box);
+        radio->SetName(u"RadioButton");
+        radio->SetBounds(8, 15, 110, 17);
+        radio->SetCaption(u"Выбор");
+        auto* other = new TRadioButton(box);
+        other->SetBounds(8, 35, 110, 17);
+        other->SetCaption(u"Другой");
+        other->SetChecked(true);
+        group = new TRadioGroup(&parent);
+        group->SetName(u"RadioGroup");
+        group->SetBounds(150, 10, 130, 90);
+        group->SetItems({u"Один", u"Два", u"Три"});
+        check->OnClick = [this](TObject*) { ++clicks["CheckBox"]; };
+        radio->OnClick = [this](TObject*) { ++clicks["RadioButton"]; };
+        group->OnClick = [this](TObject*) { ++clicks["RadioGroup"]; };
+    }
+    // A step done from code; false for one the user does.
+    bool FromCode(const Row& step) {
+        if (step[1] != "code")
+            return false;
+        if (step[0] == "CheckBox")
+            check->SetChecked(step.Yes(2));
+        else if (step[0] == "RadioButton")
+            radio->SetChecked(step.Yes(2));
+        else
+            group->SetItemIndex(step.Int(2));
+        return true;
+    }
+    // Whether the step's control is checked, or the item its group has chosen.
+    int State(const Row& step) const {
+        return step[0] == "CheckBox"      ? check->Checked()
+               : step[0] == "RadioButton" ? radio->Checked()
+                                          : group->ItemIndex();
+    }
+    // What State should be after the step.
+    static int Expected(const Row& step) {
+        return step[0] == "RadioGroup" ? step.Int(3) : int(step.Yes(3));
+    }
+    TCheckBox* check;
+    TRadioButton* radio;
+    TRadioGroup* group;
+    std::map<std::string, int> clicks;
+};
+
+// A label named Label that keeps the last press OnMouseDown reported and counts them.
+struct PressedLabel {
+    PressedLabel(const PressedLabel&) = delete; // its callbacks hold it
+    PressedLabel& operator=(const PressedLabel&) = delete;
+    explicit PressedLabel(TWinControl& parent) : label(new TLabel(&parent)) {
+        label->SetName(u"Label");
+        label->SetBounds(10, 10, 120, 30);
+        label->SetCaption(u"Нажмите");
+        label->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+            button = b;
+            shift = s;
+            at = {x, y};
+            ++count;
+        };
+    }
+    // The button and the keys a press row says are reported.
+    static TMouseButton ButtonOf(const Row& row) {
+        const std::map<std::string, TMouseButton> buttons = {{"mbLeft", TMouseButton::mbLeft},
+                                                             {"mbRight", TMouseButton::mbRight},
+                                                             {"mbMiddle", TMouseButton::mbMiddle}};
+        const auto found = buttons.find(row[5]);
+        if (found == buttons.end())
+            throw std::invalid_argument(row.Where() + ": no button " + row[5]);
+        return found->second;
+    }
+    static TShiftState ShiftOf(const Row& row) {
+        return Joined<TShiftState>(row, 6, {{"Shift", ssShift}, {"Ctrl", ssCtrl}, {"Alt", ssAlt}});
+    }
+    TLabel* label;
+    TMouseButton button = TMouseButton::mbLeft;
+    TShiftState shift = 0;
+    std::pair<int, int> at{-1, -1};
+    int count = 0;
+};
+
+} // namespace cases
