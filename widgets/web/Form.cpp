@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+#include <vector>
+
 EM_JS(int, sc_form_font, (int element, const char16_t* family, int length, int pixelHeight),
       { return SC.formFont(element, SC.str(family, length), pixelHeight); });
 EM_JS(void, sc_show, (int element, int centred), { SC.show(element, centred); });
@@ -12,12 +14,17 @@ EM_JS(void, sc_close, (int element), { SC.close(element); });
 
 namespace {
 
-// Puts the elements of `container` in the reading order, which the browser's Tab follows.
+// Puts the elements of `container` in the reading order, which the browser's Tab follows, last
+// first. An element already in its place stays: a field the user is in keeps the focus.
 void ArrangeTabOrder(const TWinControl& container) {
     const int element = container.Native().element;
-    for (const TControl* control : ReadingOrder(container)) {
-        sc_append(element, control->Native().element);
-        if (const auto* win = dynamic_cast<const TWinControl*>(control))
+    const std::vector<const TControl*> order = ReadingOrder(container);
+    int before = -1;
+    for (auto i = order.rbegin(); i != order.rend(); ++i) {
+        const int child = (*i)->Native().element;
+        sc_place(element, child, before);
+        before = child;
+        if (const auto* win = dynamic_cast<const TWinControl*>(*i))
             ArrangeTabOrder(*win);
     }
 }

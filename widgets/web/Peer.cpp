@@ -6,8 +6,8 @@
 #include <vector>
 
 // The page's calls, one line each into page.js.
-EM_JS(int, sc_create, (int parent, const char* kind),
-      { return SC.create(parent, UTF8ToString(kind)); });
+EM_JS(int, sc_create, (int parent, const char* kind, const char16_t* name, int length),
+      { return SC.create(parent, UTF8ToString(kind), SC.str(name, length)); });
 EM_JS(void, sc_remove, (int element), {
     SC.els[element].remove();
     SC.els[element] = null;
@@ -33,7 +33,7 @@ EM_JS(int, sc_flag, (int element, const char* name),
       { return SC.inner(SC.els[element])[UTF8ToString(name)] ? 1 : 0; });
 EM_JS(void, sc_label_for, (int label, int control, int field),
       { SC.labelFor(label, control, field); });
-EM_JS(void, sc_append, (int parent, int child), { SC.els[parent].append(SC.els[child]); });
+EM_JS(void, sc_place, (int parent, int child, int before), { SC.place(parent, child, before); });
 EM_JS(void, sc_set_scale, (int element, double scale),
       { SC.els[element].style.setProperty("--scale", scale); });
 EM_JS(void, sc_set_max_length, (int element, int length), {
@@ -45,18 +45,9 @@ EM_JS(void, sc_set_max_length, (int element, int length), {
 });
 EM_JS(void, sc_set_wrap, (int element, int wrap),
       { SC.els[element].wrap = wrap ? "soft" : "off"; });
-EM_JS(void, sc_clear_items, (int element), {
-    for (var item of SC.els[element].querySelectorAll(":scope > label"))
-        item.remove();
-});
-EM_JS(void, sc_add_item, (int element, const char16_t* caption, int length), {
-    var box = SC.els[element], item = SC.make("label", "item"), radio = SC.make("input");
-    radio.type = "radio";
-    radio.name = SC.group(box);
-    radio.value = box.querySelectorAll(":scope > label").length;
-    item.append(radio, SC.str(caption, length));
-    box.append(item);
-});
+EM_JS(void, sc_clear_items, (int element), { SC.clearItems(element); });
+EM_JS(void, sc_add_item, (int element, const char16_t* caption, int length),
+      { SC.addItem(element, SC.str(caption, length)); });
 EM_JS(void, sc_set_item_bounds,
       (int element, int index, double left, double top, double width, double height), {
           var item = SC.els[element].querySelectorAll(":scope > label")[index];
@@ -195,7 +186,9 @@ TNative::~TNative() {
 TNative* PeerCreate(const TControl& control) {
     const TControlKind kind = control.Kind();
     const int parent = control.Parent() ? control.Parent()->Native().element : -1;
-    const int element = sc_create(parent, kElementKinds[static_cast<int>(kind)]);
+    const std::u16string& name = control.Name();
+    const int element = sc_create(parent, kElementKinds[static_cast<int>(kind)], name.data(),
+                                  static_cast<int>(name.size()));
     for (TProperty property : PropertiesToMake(control))
         Apply(element, control, property);
     if (control.Kind() == TControlKind::Memo)

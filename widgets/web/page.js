@@ -8,6 +8,8 @@ var SC = {
   later: [],     // calls into the program that came while it waited, run once the box is closed
   sep: 0,        // the decimal separator's UTF-16 code; 0 until it is read
   frames: [],    // the forms' outer boxes (caption and panel), which a narrow screen zooms
+  early: [],     // what the user did on the form the page was written with, before the program
+                 // had taken it: handed to the program in order once it has; null from then on
 
   str: function (p, n) {
     var s = "";
@@ -25,8 +27,75 @@ var SC = {
   add: function (el, parent) {
     el._h = SC.els.length;
     SC.els.push(el);
-    if (parent >= 0) SC.els[parent].append(el);
+    if (parent >= 0 && el.parentNode !== SC.els[parent]) SC.els[parent].append(el);
     return el._h;
+  },
+
+  // The classes of each kind's element, as create makes it and the build writes it.
+  kinds: {form: "panel", edit: "control edit", memo: "control memo", button: "control button",
+          checkbox: "control check", radio: "control radio", groupbox: "control group",
+          radiogroup: "control group items", label: "control label"},
+
+  // The element the build wrote for a control of `kind` named `name` under `parent`, not yet
+  // taken: by its name, or, for a control without one, the first such element under the parent.
+  written: function (parent, kind, name) {
+    var cls = SC.kinds[kind], box = parent >= 0 ? SC.els[parent] : document.body;
+    var fits = function (el) {
+      return el && el._h === undefined && el.className.replace(/ disabled$/, "") === cls &&
+             (parent < 0 || el.parentNode === box);
+    };
+    if (name) {
+      var el = document.getElementById(name);
+      return fits(el) ? el : null;
+    }
+    for (var c of box.children) if (!c.id && fits(c)) return c;
+    return null;
+  },
+
+  create: function (parent, kind, name) {
+    var el = SC.written(parent, kind, name);
+    if (el) {
+      if (kind === "form") {
+        el._frame = el.parentNode;
+        el._caption = el._frame.querySelector(":scope > .caption");
+        SC.frames.push(el._frame);
+      } else if (kind === "checkbox") {
+        el._input = el.querySelector("input");
+        el._text = el.querySelector("span");
+      } else if (kind === "radiogroup") {
+        for (var item of el.querySelectorAll(":scope > label")) item._spare = true;
+      }
+      return SC.add(el, parent);
+    }
+    return SC.fresh(parent, kind);
+  },
+
+  // Moves a child into its place, before `before` (at the end when -1), unless it is there.
+  place: function (parent, child, before) {
+    var p = SC.els[parent], el = SC.els[child], ref = before < 0 ? null : SC.els[before];
+    if (el.parentNode !== p || el.nextSibling !== ref) p.insertBefore(el, ref);
+  },
+
+  // A radio group's items: those the build wrote are kept as long as the program's are the same.
+  clearItems: function (h) {
+    for (var item of SC.els[h].querySelectorAll(":scope > label"))
+      if (!item._spare) item.remove();
+  },
+
+  addItem: function (h, caption) {
+    var box = SC.els[h], spares = Array.from(box.querySelectorAll(":scope > label"))
+                                     .filter(function (item) { return item._spare; });
+    if (spares.length && spares[0].textContent === caption) {
+      spares[0]._spare = false;
+      return;
+    }
+    spares.forEach(function (item) { item.remove(); });
+    var item = SC.make("label", "item"), radio = SC.make("input");
+    radio.type = "radio";
+    radio.name = SC.group(box);
+    radio.value = box.querySelectorAll(":scope > label").length;
+    item.append(radio, caption);
+    box.append(item);
   },
 
   // The inner element a control's state lives in (a check box's input), or the element itself.
@@ -34,7 +103,7 @@ var SC = {
     return el._input || el;
   },
 
-  create: function (parent, kind) {
+  fresh: function (parent, kind) {
     var el;
     switch (kind) {
       case "form": {
@@ -95,7 +164,8 @@ var SC = {
 
   setName: function (h, name) {
     var el = SC.els[h];
-    el.id = name;
+    if (name) el.id = name;
+    else el.removeAttribute("id");
     if (el._caption) el._caption.id = name + "Caption";
     if (el.tagName === "FIELDSET")
       for (var r of el.querySelectorAll("input[type=radio]")) r.name = name;
@@ -355,6 +425,10 @@ var SC = {
     SC.fit(); // before the form shows: should the window's width need a layout, it is a small one
     el._frame.hidden = false;
     el._frame.classList.toggle("centred", !!centred);
+    for (var item of el.querySelectorAll("label.item"))
+      if (item._spare) item.remove(); // an item the program does not have
+    // Once the program has returned from showing the form, it hears what the user did before.
+    setTimeout(SC.replay);
     el.setAttribute("data-ready", "");
     (window.requestIdleCallback || setTimeout)(function () {
       SC.separator();
@@ -446,9 +520,55 @@ var SC = {
     return SC.sep;
   },
 
+  // The state of the inputs of the control around `node`, which an event on it may change.
+  state: function (node) {
+    var c = node.closest ? node.closest(".control") : null;
+    if (!c) return [];
+    var inputs = c.matches("input, textarea") ? [c] : Array.from(c.querySelectorAll("input"));
+    return inputs.map(function (i) {
+      return [i, i.value, i.checked, i.selectionStart, i.selectionEnd];
+    });
+  },
+
+  restore: function (state) {
+    for (var s of state) {
+      var i = s[0];
+      if (i.value !== s[1]) i.value = s[1];
+      i.checked = s[2];
+      if (i === document.activeElement && s[3] !== null && i.type !== "checkbox" &&
+          i.type !== "radio")
+        i.setSelectionRange(s[3], s[4]);
+    }
+  },
+
+  // Before the program has taken the page's form, an event on it is kept with the state it left
+  // its control in; the program then hears each in turn, its control in that state.
+  keep: function (e, kind, own) {
+    if (!e.target.closest || !e.target.closest(".form")) return;
+    SC.early.push({kind: kind, own: own, state: SC.state(e.target),
+                   e: {target: e.target, clientX: e.clientX, clientY: e.clientY, button: e.button,
+                       shiftKey: e.shiftKey, altKey: e.altKey, ctrlKey: e.ctrlKey}});
+  },
+
+  replay: function () {
+    var early = SC.early;
+    if (!early) return;
+    SC.early = null;
+    early.forEach(function (k) {
+      SC.whenFree(function () {
+        SC.restore(k.state);
+        SC.send(k.e, k.kind, k.own);
+      });
+    });
+  },
+
   // Hands a page event to the control whose element it hit (or that element's nearest control
   // ancestor); true when the program has handled it.
   send: function (e, kind, own) {
+    if (SC.early) {
+      SC.keep(e, kind, own);
+      return false;
+    }
     if (SC.busy || !runtimeInitialized) return false;
     var n = e.target;
     if (!own) while (n && n._h === undefined) n = n.parentNode;
@@ -502,6 +622,13 @@ var SC = {
   });
 
   SC.messageBox();
+  // What the user changed on the page's form before this script ran, as its events would be.
+  for (var i of document.querySelectorAll(".form input, .form textarea")) {
+    var check = i.type === "checkbox" || i.type === "radio";
+    if (check ? i.checked !== i.defaultChecked && (i.checked || i.type === "checkbox")
+              : i.value !== i.defaultValue)
+      SC.keep({target: i}, check ? SC_EVENT.Change : SC_EVENT.Input);
+  }
   addEventListener("languagechange", function () {
     SC.sep = 0;
     SC.separator();

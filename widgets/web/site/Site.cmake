@@ -2,8 +2,9 @@
 # that a page or another file refers to carries a digest of its content in its name, so that a
 # server may let browsers keep it for ever; the page (index.html), its service worker (sw.js) and
 # the manifest keep their names and are asked for anew on each visit. ${SETTINGS} holds the
-# build's settings (the tools, the templates, the frame-ancestors of the policy). Beside the
-# site, in ${SERVER}, the nginx server block; in the site, _headers, as static hosts read it.
+# build's settings (the tools, the templates, the frame-ancestors of the policy, the folder of
+# the form's markup and style, which go into the page and its style sheet). Beside the site, in
+# ${SERVER}, the nginx server block; in the site, _headers, as static hosts read it.
 cmake_policy(VERSION 3.25)
 include(${SETTINGS})
 file(REMOVE_RECURSE ${SITE})
@@ -19,6 +20,15 @@ list(APPEND named page.css signcalc.js)
 foreach(f IN LISTS referring)
     file(READ ${SITE}/${f} text_${f})
 endforeach()
+# The form the window's program wrote: its elements in the page's body, before the
+# script, and their places in the style.
+file(READ ${FORM}/form.html form_html)
+file(READ ${FORM}/form.css form_css)
+if(NOT text_index.html MATCHES "\n</body>")
+    message(FATAL_ERROR "index.html has no </body>")
+endif()
+string(REPLACE "\n</body>" "\n${form_html}</body>" text_index.html "${text_index.html}")
+string(APPEND text_page.css "\n/* The form's places, as its program lays it out. */\n${form_css}")
 set(hashed "")
 foreach(f IN LISTS named)
     if(f IN_LIST referring)
