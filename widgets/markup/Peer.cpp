@@ -132,7 +132,7 @@ struct TWriter {
             if (form.FontHeight() > 0) {
                 const std::string family = Utf8(form.FontFamily());
                 s += "font:" + std::to_string(form.FontHeight()) + "px \"" + family + " web\",\"" +
-                     family + "\",sans-serif;line-height:normal;";
+                     family + "\",sans-serif;line-height:calc(13px * var(--scale));";
             }
             return s;
         }
