@@ -18,8 +18,8 @@
 #include <tlhelp32.h>
 
 #include "Cases.h"
-#include "ControlId.h"
 #include "ShopAddress.h"
+#include "Texts.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>
@@ -61,19 +61,6 @@ const std::vector<Button> kButtons = {{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON,
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-std::string Utf8(std::wstring_view text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
-}
-
-std::string Utf8(std::u16string_view text) {
-    return Utf8(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
-}
-
 // A Windows path of this Wine for a path of the machine beneath it.
 std::wstring DosPath(const char* unixPath) {
     using Convert = WCHAR*(CDECL*)(LPCSTR);
@@ -87,12 +74,6 @@ std::wstring DosPath(const char* unixPath) {
     std::wstring path(dos);
     HeapFree(GetProcessHeap(), 0, dos);
     return path;
-}
-
-std::wstring Text(HWND hwnd) {
-    std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
-    return text;
 }
 
 // What a label looks like now: its window's font, and the text colour its form gives it.
@@ -235,21 +216,9 @@ protected:
 
     // The named control of the window (TControl::SetName), found as from outside: by its ID.
     HWND Control(std::u16string_view name) const {
-        struct Find {
-            int id;
-            HWND found = nullptr;
-        } find{ControlIdOfName(name)};
-        EnumChildWindows(
-            form_,
-            [](HWND hwnd, LPARAM lParam) {
-                auto& f = *reinterpret_cast<Find*>(lParam);
-                if (GetDlgCtrlID(hwnd) == f.id)
-                    f.found = hwnd;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&find));
-        EXPECT_TRUE(find.found) << "no control named " << Utf8(name);
-        return find.found;
+        const std::vector<HWND> found = ControlsNamed(form_, name);
+        EXPECT_EQ(found.size(), 1u) << "controls named " << Utf8(name);
+        return found.empty() ? nullptr : found.back();
     }
 
     // The real cursor was put in the corner; Wine may still take the display's first pointer
@@ -429,14 +398,14 @@ TEST_F(LabelTest, EachButtonOpensTheLabelsAddressOnce) {
 
 TEST_F(LabelTest, AFailingOpenChangesNothing) {
     UseBrowser(std::string(SIGNCALC_RECORDER) + ".missing");
-    const std::wstring width = Text(Control(u"EditWidth"));
+    const std::wstring width = ReadWindowText(Control(u"EditWidth"));
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         MoveOnto(labels_[i]);
         Press(labels_[i], kButtons[0]);
         WaitForOpens();
         Leave(labels_[i]);
         ExpectWindowAsBefore();
-        EXPECT_EQ(Text(Control(u"EditWidth")), width);
+        EXPECT_EQ(ReadWindowText(Control(u"EditWidth")), width);
     }
     EXPECT_TRUE(Opened().empty()) << "the recorder ran";
 

@@ -17,8 +17,8 @@
 
 #include "Calculate.h"
 #include "Cases.h"
-#include "ControlId.h"
 #include "LibraryForms.h"
+#include "Texts.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>
@@ -48,25 +48,6 @@ COLORREF Colour(const cases::Row& row, std::size_t i) {
     EXPECT_TRUE(field.size() == 7 && field[0] == '#') << row.Where() << ": no colour " << field;
     const unsigned long rgb = std::stoul(field.substr(1), nullptr, 16);
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-std::wstring Text(HWND hwnd) {
-    std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
-    return text;
-}
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-}
-
-std::string Utf8(std::wstring_view text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
 }
 
 bool IsClass(HWND hwnd, const wchar_t* name) {
@@ -111,21 +92,9 @@ void PressKey(WORD key) {
 
 // The control of `parent`'s window named so (TControl::SetName), found by its ID.
 HWND Named(HWND parent, std::u16string_view name) {
-    struct Find {
-        int id;
-        HWND found = nullptr;
-    } find{ControlIdOfName(name)};
-    EnumChildWindows(
-        parent,
-        [](HWND hwnd, LPARAM lParam) {
-            auto& f = *reinterpret_cast<Find*>(lParam);
-            if (GetDlgCtrlID(hwnd) == f.id)
-                f.found = hwnd;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    EXPECT_TRUE(find.found) << "no control named " << Utf8(Wide(name));
-    return find.found;
+    const std::vector<HWND> found = ControlsNamed(parent, name);
+    EXPECT_EQ(found.size(), 1u) << "controls named " << Utf8(name);
+    return found.empty() ? nullptr : found.back();
 }
 
 // The message box this thread shows now, or null.
@@ -290,7 +259,7 @@ TEST_F(WindowTest, TheButtonCalculatesOnReleaseOverIt) {
         SetWindowTextW(price, L"");
         SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, At(middle.x, middle.y));
         Pump();
-        EXPECT_EQ(Text(price), L"") << "calculated on the press";
+        EXPECT_EQ(ReadWindowText(price), L"") << "calculated on the press";
         POINT at = middle;
         for (const std::string& place : cases::Words(gesture[0])) {
             ASSERT_TRUE(places.count(place)) << "no place " << place;
@@ -298,10 +267,10 @@ TEST_F(WindowTest, TheButtonCalculatesOnReleaseOverIt) {
             SendMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, At(at.x, at.y));
         }
         Pump();
-        EXPECT_EQ(Text(price), L"") << "calculated before the release";
+        EXPECT_EQ(ReadWindowText(price), L"") << "calculated before the release";
         SendMessageW(button, WM_LBUTTONUP, 0, At(at.x, at.y));
         Pump();
-        EXPECT_EQ(Text(price), gesture.Yes(1) ? L"8800" : L"");
+        EXPECT_EQ(ReadWindowText(price), gesture.Yes(1) ? L"8800" : L"");
         EXPECT_EQ(GetCapture(), nullptr);
     }
 }
@@ -334,7 +303,7 @@ TEST_F(WindowTest, TheMessageBoxStaysAboveTheStayOnTopWindow) {
                            EXPECT_TRUE(Above(box, form_)) << "the box is below the window";
                        }
                    });
-    EXPECT_EQ(Text(Control(u"EditPrice")), L"");
+    EXPECT_EQ(ReadWindowText(Control(u"EditPrice")), L"");
 }
 
 // The box's text is laid out at half the screen's width: a text that fits there is one line as
@@ -354,7 +323,7 @@ TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
             [&](HWND box) {
                 const HWND label = GetDlgItem(box, 0xFFFF); // the box's text
                 ASSERT_TRUE(label) << "no text in the box";
-                EXPECT_EQ(Text(label), text);
+                EXPECT_EQ(ReadWindowText(label), text);
                 const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
                 EXPECT_TRUE(GetObjectW(font, sizeof shown.font, &shown.font));
                 RECT rect;
@@ -433,7 +402,7 @@ TEST_F(WindowTest, TheSeparatorIsReadAgainWhenTheSystemAnnouncesAChange) {
     auto price = [this] {
         SendMessageW(Control(u"ButtonOK"), BM_CLICK, 0, 0);
         Pump();
-        return Text(Control(u"EditPrice"));
+        return ReadWindowText(Control(u"EditPrice"));
     };
     auto expected = [](char16_t separator) {
         return Wide(RunCalculate(u"55", u"50", TSignMaterial::smFilm, false,
@@ -498,7 +467,7 @@ TEST_F(FormLibraryTest, ControlsWithoutATabOrderFollowInCreationOrder) {
         // From the focus the shown form starts with (the cycle's start), round to it again.
         for (std::size_t i = 0; i <= expected.size(); ++i) {
             const HWND focused = GetFocus();
-            visited += focused && IsClass(focused, L"Edit") ? Utf8(Text(focused)) : "?";
+            visited += focused && IsClass(focused, L"Edit") ? Utf8(ReadWindowText(focused)) : "?";
             PressKey(VK_TAB);
         }
         EXPECT_EQ(visited, expected + expected.front());
@@ -593,7 +562,7 @@ TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
         }
         EXPECT_EQ(edit->Text(), step.Text(2));
         if (field) {
-            EXPECT_EQ(Text(field), Wide(step.Text(2)));
+            EXPECT_EQ(ReadWindowText(field), Wide(step.Text(2)));
         }
         EXPECT_EQ(changes, step.Int(3));
     }

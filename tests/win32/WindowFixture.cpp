@@ -60,24 +60,6 @@ INPUT KeyEvent(WORD key, bool up) {
 
 } // namespace
 
-std::u16string U16(std::wstring_view text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
-}
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-}
-
-std::string Utf8(std::u16string_view text) {
-    const std::wstring wide = Wide(text);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
-}
-
 void WindowTest::SetUp() {
     const std::wstring program = ProgramPath();
     std::wstring commandLine = L"\"" + program + L"\"";
@@ -116,24 +98,9 @@ void WindowTest::TearDown() {
 }
 
 HWND WindowTest::Control(std::u16string_view name) const {
-    struct Find {
-        int id;
-        HWND found = nullptr;
-        int count = 0;
-    } find{ControlIdOfName(name)};
-    EnumChildWindows(
-        form_,
-        [](HWND hwnd, LPARAM lParam) {
-            auto& f = *reinterpret_cast<Find*>(lParam);
-            if (GetDlgCtrlID(hwnd) == f.id) {
-                f.found = hwnd;
-                ++f.count;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    EXPECT_EQ(find.count, 1) << "controls named " << Utf8(name);
-    return find.found;
+    const std::vector<HWND> found = ControlsNamed(form_, name);
+    EXPECT_EQ(found.size(), 1u) << "controls named " << Utf8(name);
+    return found.empty() ? nullptr : found.back();
 }
 
 std::vector<HWND> WindowTest::Items(HWND group) const {

@@ -11,6 +11,8 @@
 #endif
 #include <windows.h>
 
+#include "Texts.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,8 +75,3 @@ private:
     PROCESS_INFORMATION process_{};
     HWND form_ = nullptr;
 };
-
-std::u16string U16(std::wstring_view text);
-std::wstring Wide(std::u16string_view text);
-// For gtest's messages.
-std::string Utf8(std::u16string_view text);
