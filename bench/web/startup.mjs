@@ -5,10 +5,13 @@
 // Both pages are served from one origin on 127.0.0.1 (the yardstick beside the site, so it
 // shares the font) to Debian's Chromium, headless. Each run opens each page in a fresh browser
 // context (empty cache, no service worker), the two taking turns and swapping who goes first,
-// and times navigation → the Calculate button taking clicks: #Form1 carries data-ready and
-// #ButtonOK is enabled, as seen by a mutation observer in the page, in the page's own clock
-// (performance.now(), from the start of the navigation). Then the same page reloaded in its
-// context, with its cache warm. Prints medians and the ratio to the yardstick.
+// and times from the navigation: the form's first paint (the page's first contentful paint: the
+// form is all it shows); the Calculate button taking clicks, which it does once it is enabled and
+// the page's script keeps a press for the program (or the program has started); and the program
+// started: #Form1 carries data-ready and #ButtonOK is enabled. Each as seen by a mutation observer
+// in the page, in the page's own clock (performance.now(), from the start of the navigation); the
+// yardstick takes clicks, and has "started", as soon as it is parsed. Then the same page reloaded
+// in its context, with its cache warm. Prints medians and the ratios to the yardstick.
 //
 // The weight: every file the page fetches on a first visit (its service worker included),
 // compressed with gzip -9; the web font apart.
@@ -23,18 +26,28 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const runs = Number(process.argv[2] ?? 20);
 
 function watchReady() {
-    const ready = () => {
-        const form = document.getElementById('Form1');
-        const button = document.getElementById('ButtonOK');
-        return form?.hasAttribute('data-ready') && button && !button.disabled;
+    const button = () => {
+        const b = document.getElementById('ButtonOK');
+        return b && !b.disabled;
     };
+    const ready = () => document.getElementById('Form1')?.hasAttribute('data-ready') && button();
+    // The page's script keeps a press on the form's button from when it runs (SC.early) and hands
+    // it to the program once that has started.
+    const kept = () => ready() || (button() && typeof SC === 'object' && Array.isArray(SC.early));
     const observer = new MutationObserver(() => {
+        if (window.__clicks === undefined && kept())
+            window.__clicks = performance.now();
         if (window.__ready === undefined && ready()) {
             window.__ready = performance.now();
             observer.disconnect();
         }
     });
     observer.observe(document, { subtree: true, childList: true, attributes: true });
+    new PerformanceObserver((list) => {
+        for (const entry of list.getEntries())
+            if (entry.name === 'first-contentful-paint' && window.__paint === undefined)
+                window.__paint = entry.startTime;
+    }).observe({ type: 'paint', buffered: true });
 }
 
 const median = (xs) => {
@@ -55,9 +68,12 @@ async function timeOne(browser, url) {
             await page.goto(url, { waitUntil: 'commit' });
         else
             await page.reload({ waitUntil: 'commit' });
-        await page.waitForFunction(() => window.__ready !== undefined, null,
+        await page.waitForFunction(() => window.__ready !== undefined &&
+                                         window.__clicks !== undefined &&
+                                         window.__paint !== undefined, null,
                                    { timeout: 30000, polling: 5 });
-        times.push(await page.evaluate(() => window.__ready));
+        times.push(await page.evaluate(() => ({ paint: window.__paint, clicks: window.__clicks,
+                                                ready: window.__ready })));
     }
     await context.close();
     return times;
@@ -105,17 +121,22 @@ try {
     }
     const files = await weight(browser, server.url);
 
-    console.log(`Navigation → Calculate taking clicks, ${runs} runs each, interleaved (Chromium ` +
-                `${browser.version()}, headless):`);
-    console.log('| | page median | min | max | yardstick median | min | max | ratio |');
-    console.log('| --- | --- | --- | --- | --- | --- | --- | --- |');
-    ['first visit', 'reload, warm cache'].forEach((what, i) => {
-        const p = results.page[i];
-        const y = results.yardstick[i];
-        console.log(`| ${what} | ${ms(median(p))} | ${ms(Math.min(...p))} | ` +
-                    `${ms(Math.max(...p))} | ${ms(median(y))} | ${ms(Math.min(...y))} | ` +
-                    `${ms(Math.max(...y))} | ${(median(p) / median(y)).toFixed(2)} × |`);
-    });
+    console.log(`${runs} runs of each page, interleaved (Chromium ${browser.version()}, headless):`);
+    console.log('| navigation → | | page median | min | max | yardstick median | min | max | ' +
+                'ratio | goal |');
+    console.log('| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |');
+    for (const [key, what, goal] of [['paint', 'the form\'s first paint', 1.1],
+                                     ['clicks', 'Calculate taking clicks', 1.5],
+                                     ['ready', 'the program started', null]]) {
+        ['first visit', 'reload, warm cache'].forEach((visit, i) => {
+            const p = results.page[i].map((t) => t[key]);
+            const y = results.yardstick[i].map((t) => t[key]);
+            console.log(`| ${what} | ${visit} | ${ms(median(p))} | ${ms(Math.min(...p))} | ` +
+                        `${ms(Math.max(...p))} | ${ms(median(y))} | ${ms(Math.min(...y))} | ` +
+                        `${ms(Math.max(...y))} | ${(median(p) / median(y)).toFixed(2)} × | ` +
+                        `${goal ? `≤ ${goal} ×` : ''} |`);
+        });
+    }
     console.log('\nWhat the page fetches on a first visit, gzip -9:');
     console.log('| file | bytes | gzip |');
     console.log('| --- | --- | --- |');

@@ -243,7 +243,8 @@ test('a web font that fails while the box is open is taken once it is closed', a
     // to come: Firefox then puts a new face for the font in the set and asks for the font again,
     // and the face the page kept never settles. The failure comes after that.
     await tab.evaluate(() => {
-        const sheet = [...document.styleSheets].find((s) => /\/page[.\w]*\.css$/.test(s.href));
+        const sheet = [...document.styleSheets].find((s) =>
+            [...s.cssRules].some((r) => r instanceof CSSFontFaceRule));
         sheet.insertRule('.unused {}', sheet.cssRules.length);
     });
     if (engine === 'firefox')

@@ -12,7 +12,7 @@ file(MAKE_DIRECTORY ${SITE})
 file(COPY ${STAGE}/ DESTINATION ${SITE})
 
 # The files that refer to others, and those that are referred to, leaves first: a file's name
-# changes what refers to it, so the style is named after the font, the script after the module.
+# changes what refers to it, so the style takes the font's name, the script the module's.
 set(referring index.html manifest.webmanifest page.css signcalc.js)
 file(GLOB named RELATIVE ${SITE} ${SITE}/*.png ${SITE}/*.svg ${SITE}/*.woff2 ${SITE}/*.wasm)
 list(SORT named)
@@ -29,8 +29,43 @@ if(NOT text_index.html MATCHES "\n</body>")
 endif()
 string(REPLACE "\n</body>" "\n${form_html}</body>" text_index.html "${text_index.html}")
 string(APPEND text_page.css "\n/* The form's places, as its program lays it out. */\n${form_css}")
+# The SHA-256 digest of `text` in base64, as a policy names an inline element by its content.
+function(digest_base64 text var)
+    string(SHA256 hex "${text}")
+    set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+    string(APPEND hex "00") # 32 bytes: ten groups of three and two more, padded to a group
+    set(out "")
+    foreach(at RANGE 0 63 6)
+        string(SUBSTRING ${hex} ${at} 6 group)
+        math(EXPR bits "0x${group}")
+        foreach(shift 18 12 6 0)
+            math(EXPR i "(${bits} >> ${shift}) & 63")
+            string(SUBSTRING ${alphabet} ${i} 1 c)
+            string(APPEND out ${c})
+        endforeach()
+    endforeach()
+    string(SUBSTRING ${out} 0 43 out)
+    set(${var} "${out}=" PARENT_SCOPE)
+endfunction()
+
 set(hashed "")
 foreach(f IN LISTS named)
+    # The style comes in the page itself, which then paints its form without waiting for another
+    # file; the policy allows it by its digest.
+    if(f STREQUAL "page.css")
+        set(link "<link rel=\"stylesheet\" href=\"page.css\">")
+        string(FIND "${text_index.html}" "${link}" at)
+        if(at EQUAL -1 OR text_page.css MATCHES "</")
+            message(FATAL_ERROR "index.html has no ${link}, or page.css cannot go inside <style>")
+        endif()
+        digest_base64("${text_page.css}" style_digest)
+        string(REPLACE "${link}" "<style>${text_page.css}</style>" text_index.html
+               "${text_index.html}")
+        string(REPLACE "style-src 'self'" "style-src 'self' 'sha256-${style_digest}'"
+               text_index.html "${text_index.html}")
+        file(REMOVE ${SITE}/page.css)
+        continue()
+    endif()
     if(f IN_LIST referring)
         file(WRITE ${SITE}/${f} "${text_${f}}")
     endif()
