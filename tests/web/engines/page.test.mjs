@@ -211,6 +211,27 @@ test('in the web font the panel has the layout\'s size', async () => {
     await tab.close();
 });
 
+// The description's lines as far apart as the desktop draws them, 13 layout pixels: ten lines
+// more stand ten pitches lower, whatever line the engine would take from the font (both overflow
+// the box, so that its scroll height is the text's).
+test('the description\'s lines are 13 layout pixels apart', async () => {
+    const tab = await browser.open();
+    const { Form1: panel } = await boxes(tab);
+    const pitch = await tab.evaluate(() => {
+        const memo = document.getElementById('Memo'), kept = memo.value;
+        const height = (lines) => {
+            memo.value = Array(lines).fill('0').join('\n');
+            return memo.scrollHeight;
+        };
+        const pitch = (height(20) - height(10)) / 10;
+        memo.value = kept;
+        return pitch;
+    });
+    const expected = 13 * panel.width / formWidth;
+    assert.ok(Math.abs(pitch - expected) <= 0.2, `the lines are ${pitch} px apart, not ${expected}`);
+    await tab.close();
+});
+
 // Two frames drawn: whatever changed before has been laid out and painted.
 const frames = (tab) => tab.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
