@@ -7,7 +7,7 @@
 // context (empty cache, no service worker), the two taking turns and swapping who goes first,
 // and times from the navigation: the form's first paint (the page's first contentful paint: the
 // form is all it shows); the Calculate button taking clicks, which it does once it is enabled and
-// the page's script keeps a press for the program (or the program has started); and the program
+// the page's first script keeps a press for the program (or the program has started); and the program
 // started: #Form1 carries data-ready and #ButtonOK is enabled. Each as seen by a mutation observer
 // in the page, in the page's own clock (performance.now(), from the start of the navigation); the
 // yardstick takes clicks, and has "started", as soon as it is parsed. Then the same page reloaded
@@ -31,9 +31,9 @@ function watchReady() {
         return b && !b.disabled;
     };
     const ready = () => document.getElementById('Form1')?.hasAttribute('data-ready') && button();
-    // The page's script keeps a press on the form's button from when it runs (SC.early) and hands
-    // it to the program once that has started.
-    const kept = () => ready() || (button() && typeof SC === 'object' && Array.isArray(SC.early));
+    // The page's first script keeps a press on the form's button from when it has run (it marks
+    // the page with data-keeping) and hands it to the program once that has started.
+    const kept = () => ready() || (button() && document.documentElement.hasAttribute('data-keeping'));
     const observer = new MutationObserver(() => {
         if (window.__clicks === undefined && kept())
             window.__clicks = performance.now();

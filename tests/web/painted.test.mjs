@@ -82,7 +82,7 @@ test('without JavaScript the page shows the window\'s form, each control in its 
     await context.close();
 });
 
-// A page whose script and module are held back at the server until released, each on its own.
+// A page whose scripts and module are held back at the server until released, each on its own.
 async function heldPage() {
     const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block',
                                                viewport: { width: 800, height: 600 } });
@@ -91,7 +91,8 @@ async function heldPage() {
         let release;
         const gate = new Promise((resolve) => { release = resolve; });
         held[ext] = release;
-        await context.route((url) => new RegExp(`^/signcalc\\.[0-9a-f]+\\.${ext}$`).test(url.pathname),
+        await context.route((url) => new RegExp(`^/(early|signcalc)\\.[0-9a-f]+\\.${ext}$`)
+                                         .test(url.pathname),
                             async (route) => { await gate; await route.continue(); });
     }
     const page = await context.newPage();
@@ -100,7 +101,8 @@ async function heldPage() {
     return { context, page, held };
 }
 
-const scriptRuns = (page) => page.waitForFunction(() => typeof SC === 'object' && SC.early);
+// The page keeps what the user does (early.js) once its first script has run.
+const keeping = (page) => page.waitForSelector('html[data-keeping]', { state: 'attached' });
 const ready = (page) => page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
 
 test('an order entered and priced before the program has started is priced once it has, ' +
@@ -112,7 +114,7 @@ test('an order entered and priced before the program has started is priced once 
     await act.typeKeys('#EditWidth', '55');
     await act.setReflective(true);
     held.js();
-    await scriptRuns(page);
+    await keeping(page);
     await act.typeKeys('#EditHeight', '50');
     await act.chooseMaterial(2);
     await act.chooseKind(1);
@@ -154,7 +156,7 @@ test('Calculate pressed before the program has started is handled once: one comp
     const act = user(page);
     const { fields: [width, height, ...lines] } = rows('complaint')[0];
     held.js();
-    await scriptRuns(page);
+    await keeping(page);
     await act.typeKeys('#EditWidth', width);
     await act.typeKeys('#EditHeight', height);
     await act.click('#ButtonOK');

@@ -8,8 +8,8 @@ var SC = {
   later: [],     // calls into the program that came while it waited, run once the box is closed
   sep: 0,        // the decimal separator's UTF-16 code; 0 until it is read
   frames: [],    // the forms' outer boxes (caption and panel), which a narrow screen zooms
-  early: [],     // what the user did on the form the page was written with, before the program
-                 // had taken it: handed to the program in order once it has; null from then on
+  started: false, // the program has its form and has heard what the user did before (replay)
+  heard: {},     // the kind and ownness of each type of page event the program hears, by type
 
   str: function (p, n) {
     var s = "";
@@ -520,16 +520,7 @@ var SC = {
     return SC.sep;
   },
 
-  // The state of the inputs of the control around `node`, which an event on it may change.
-  state: function (node) {
-    var c = node.closest ? node.closest(".control") : null;
-    if (!c) return [];
-    var inputs = c.matches("input, textarea") ? [c] : Array.from(c.querySelectorAll("input"));
-    return inputs.map(function (i) {
-      return [i, i.value, i.checked, i.selectionStart, i.selectionEnd];
-    });
-  },
-
+  // Sets the inputs of a control as a kept event left them (early.js).
   restore: function (state) {
     for (var s of state) {
       var i = s[0];
@@ -541,23 +532,16 @@ var SC = {
     }
   },
 
-  // Before the program has taken the page's form, an event on it is kept with the state it left
-  // its control in; the program then hears each in turn, its control in that state.
-  keep: function (e, kind, own) {
-    if (!e.target.closest || !e.target.closest(".form")) return;
-    SC.early.push({kind: kind, own: own, state: SC.state(e.target),
-                   e: {target: e.target, clientX: e.clientX, clientY: e.clientY, button: e.button,
-                       shiftKey: e.shiftKey, altKey: e.altKey, ctrlKey: e.ctrlKey}});
-  },
-
+  // What the user did on the page's form before the program had taken it, kept by early.js:
+  // the program hears each in turn, its control as the event left it.
   replay: function () {
-    var early = SC.early;
-    if (!early) return;
-    SC.early = null;
-    early.forEach(function (k) {
+    if (SC.started) return;
+    SC.started = true;
+    var kept = typeof SC_KEPT === "object" ? SC_KEPT.stop() : [];
+    kept.forEach(function (k) {
       SC.whenFree(function () {
         SC.restore(k.state);
-        SC.send(k.e, k.kind, k.own);
+        SC.send(k.e, SC.heard[k.type][0], SC.heard[k.type][1]);
       });
     });
   },
@@ -565,11 +549,7 @@ var SC = {
   // Hands a page event to the control whose element it hit (or that element's nearest control
   // ancestor); true when the program has handled it.
   send: function (e, kind, own) {
-    if (SC.early) {
-      SC.keep(e, kind, own);
-      return false;
-    }
-    if (SC.busy || !runtimeInitialized) return false;
+    if (SC.busy || !SC.started) return false;
     var n = e.target;
     if (!own) while (n && n._h === undefined) n = n.parentNode;
     if (!n || n._h === undefined) return false;
@@ -588,6 +568,7 @@ var SC = {
 // The page's events, as the program's TPageEvent kinds (page-constants.js).
 (function () {
   var on = function (type, kind, own) {
+    SC.heard[type] = [kind, !!own];
     document.addEventListener(type, function (e) {
       // A press or a context menu the program took (a link's): no text selection, no
       // middle-button scrolling, no context menu after a right press or a long touch.
@@ -622,13 +603,6 @@ var SC = {
   });
 
   SC.messageBox();
-  // What the user changed on the page's form before this script ran, as its events would be.
-  for (var i of document.querySelectorAll(".form input, .form textarea")) {
-    var check = i.type === "checkbox" || i.type === "radio";
-    if (check ? i.checked !== i.defaultChecked && (i.checked || i.type === "checkbox")
-              : i.value !== i.defaultValue)
-      SC.keep({target: i}, check ? SC_EVENT.Change : SC_EVENT.Input);
-  }
   addEventListener("languagechange", function () {
     SC.sep = 0;
     SC.separator();

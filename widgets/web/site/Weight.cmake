@@ -67,7 +67,7 @@ function(group what globs)
     set(${what} ${total} PARENT_SCOPE)
 endfunction()
 
-set(page index.html page.*.css signcalc.*.js signcalc.*.wasm sw.js)
+set(page index.html page.*.css early.*.js signcalc.*.js signcalc.*.wasm sw.js)
 foreach(g IN LISTS page)
     file(GLOB f RELATIVE ${SITE} ${SITE}/${g})
     if(NOT f)
