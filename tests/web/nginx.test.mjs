@@ -152,7 +152,7 @@ test('nginx sends the headers of the site\'s files, as _headers lists them', asy
 test('nginx sends the compressed copy a client takes, and the file to one that takes none',
      async () => {
     const texts = (await readdir(siteDir)).filter((f) => /\.(html|css|js|wasm)$/.test(f));
-    assert.equal(texts.length, 5); // the page with its style, its two scripts, module, service worker
+    assert.equal(texts.length, 4); // the page with its style, the script, module, service worker
     for (const file of texts) {
         const original = await readFile(path.join(siteDir, file));
         for (const [accept, encoding, suffix] of [['br, gzip', 'br', '.br'],

@@ -101,7 +101,7 @@ async function heldPage() {
     return { context, page, held };
 }
 
-// The page keeps what the user does (early.js) once its first script has run.
+// The page keeps what the user does once its first script (early.js) has run.
 const keeping = (page) => page.waitForSelector('html[data-keeping]', { state: 'attached' });
 const ready = (page) => page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
 
@@ -110,7 +110,7 @@ test('an order entered and priced before the program has started is priced once 
     const { context, page, held } = await heldPage();
     const act = user(page);
     const html = await page.evaluate(() => document.querySelector('.form').outerHTML);
-    // Before the page's script has run at all, and then before its module has.
+    // Before the program's script has come, and then before its module has.
     await act.typeKeys('#EditWidth', '55');
     await act.setReflective(true);
     held.js();

@@ -10,7 +10,8 @@ let session;
 before(async () => { session = await startSession(); });
 after(async () => { await session?.close(); });
 
-test('nothing leaves the site, no inline script runs, nothing is stored', async () => {
+test('nothing leaves the site, no inline script runs but the page\'s own, nothing is stored',
+     async () => {
     const { page, context, caught } = await session.open();
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));

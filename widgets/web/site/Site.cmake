@@ -50,20 +50,29 @@ endfunction()
 
 set(hashed "")
 foreach(f IN LISTS named)
-    # The style comes in the page itself, which then paints its form without waiting for another
-    # file; the policy allows it by its digest.
-    if(f STREQUAL "page.css")
-        set(link "<link rel=\"stylesheet\" href=\"page.css\">")
-        string(FIND "${text_index.html}" "${link}" at)
-        if(at EQUAL -1 OR text_page.css MATCHES "</")
-            message(FATAL_ERROR "index.html has no ${link}, or page.css cannot go inside <style>")
+    # The style and the first script come inside the page itself, which then paints its form and
+    # keeps what the user does on it without waiting for another file; the policy allows each by
+    # its digest.
+    if(f STREQUAL "page.css" OR f STREQUAL "early.js")
+        if(f STREQUAL "page.css") # as the font's name and the form's places have made it
+            set(element "<link rel=\"stylesheet\" href=\"page.css\">")
+            set(tag style)
+            set(content "${text_page.css}")
+        else()
+            set(element "<script src=\"early.js\" defer></script>")
+            set(tag script)
+            file(READ ${SITE}/${f} content)
         endif()
-        digest_base64("${text_page.css}" style_digest)
-        string(REPLACE "${link}" "<style>${text_page.css}</style>" text_index.html
+        string(FIND "${text_index.html}" "${element}" at)
+        if(at EQUAL -1 OR content MATCHES "</")
+            message(FATAL_ERROR "index.html has no ${element}, or ${f} cannot go inside <${tag}>")
+        endif()
+        digest_base64("${content}" digest)
+        string(REPLACE "${element}" "<${tag}>${content}</${tag}>" text_index.html
                "${text_index.html}")
-        string(REPLACE "style-src 'self'" "style-src 'self' 'sha256-${style_digest}'"
-               text_index.html "${text_index.html}")
-        file(REMOVE ${SITE}/page.css)
+        string(REPLACE "${tag}-src 'self'" "${tag}-src 'self' 'sha256-${digest}'" text_index.html
+               "${text_index.html}")
+        file(REMOVE ${SITE}/${f})
         continue()
     endif()
     if(f IN_LIST referring)

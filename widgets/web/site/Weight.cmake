@@ -67,11 +67,11 @@ function(group what globs)
     set(${what} ${total} PARENT_SCOPE)
 endfunction()
 
-set(page index.html page.*.css early.*.js signcalc.*.js signcalc.*.wasm sw.js)
+set(page index.html page.*.css signcalc.*.js signcalc.*.wasm sw.js)
 foreach(g IN LISTS page)
     file(GLOB f RELATIVE ${SITE} ${SITE}/${g})
     if(NOT f)
-        continue() # the style, where it comes inside the page
+        continue() # the style, which comes inside the page
     endif()
     sizes(${f} s)
     string(REGEX REPLACE "\\.[0-9a-f]+\\." "." name ${f}) # without the digest in its name

@@ -1,7 +1,7 @@
-// The page's first script, small and apart from the program's, so that it runs as soon as the page
-// is parsed: from then on, what the user does on the form the page was written with is kept, each
-// event with the state it left its control's inputs in, until the program has started and takes
-// it (page.js, SC.replay); what the user changed before this ran is kept as the events it made.
+// The page's first script, small and apart from the program's, which the build puts inside the
+// page's head, so that it runs before the form is parsed: from then on, what the user does on the
+// form the page was written with is kept, each event with the state it left its control's inputs
+// in, until the program has started and takes it (page.js, SC.replay).
 var SC_KEPT = (function () {
   var kept = [];
   var types = ["input", "change", "click", "mouseenter", "mouseleave", "mousedown", "contextmenu"];
@@ -16,19 +16,13 @@ var SC_KEPT = (function () {
     });
   };
 
-  var keep = function (e, type) {
+  var keep = function (e) {
     if (!e.target.closest || !e.target.closest(".form")) return;
-    kept.push({type: type || e.type, state: state(e.target),
+    kept.push({type: e.type, state: state(e.target),
                e: {target: e.target, clientX: e.clientX, clientY: e.clientY, button: e.button,
                    shiftKey: e.shiftKey, altKey: e.altKey, ctrlKey: e.ctrlKey}});
   };
 
-  for (var i of document.querySelectorAll(".form input, .form textarea")) {
-    var check = i.type === "checkbox" || i.type === "radio";
-    if (check ? i.checked !== i.defaultChecked && (i.checked || i.type === "checkbox")
-              : i.value !== i.defaultValue)
-      keep({target: i}, check ? "change" : "input");
-  }
   types.forEach(function (t) {
     document.addEventListener(t, keep, true);
   });
