@@ -136,6 +136,12 @@ test('the size fields ask for the digits keyboard and take every key the guard r
     assert.deepEqual(fields, { EditWidth: { type: 'text', inputmode: 'numeric' },
                                EditHeight: { type: 'text', inputmode: 'numeric' },
                                EditPrice: { type: 'text', inputmode: null } });
+    // So does the page as served, before its script has run.
+    const served = await (await fetch(session.url)).text();
+    assert.deepEqual(Object.fromEntries(
+        [...served.matchAll(/<input\b[^>]*\bid="(Edit\w+)"[^>]*>/g)].map(([tag, id]) =>
+            [id, /\binputmode="numeric"/.test(tag)])),
+                     { EditWidth: true, EditHeight: true, EditPrice: false }, 'in the served page');
     const act = user(page);
     for (const row of rows('guard').filter((r) => r.fields[0] === 'typed')) {
         const [, start, place, keys, after] = row.fields;

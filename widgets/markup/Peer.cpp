@@ -198,6 +198,12 @@ struct TWriter {
                     "spellcheck=\"false\"" + id + Attribute("value", edit.Text());
             if (edit.MaxLength() > 0)
                 html += " maxlength=\"" + std::to_string(edit.MaxLength()) + "\"";
+            // A number's field, by page.js's rule (SC.show): a phone's digits keyboard for it
+            // from the first tap, before the script has run.
+            const std::u16string& value = edit.Text();
+            if (!edit.ReadOnly() && edit.MaxLength() > 0 && !value.empty() &&
+                value.find_first_not_of(u"0123456789") == std::u16string::npos)
+                html += " inputmode=\"numeric\"";
             html += (edit.ReadOnly() ? " readonly" : "") + off + ">";
             break;
         }
