@@ -8,11 +8,14 @@
 // SIGNCALC_ENGINE names the engine (chromium, firefox or webkit; chromium unless given).
 
 import { spawn } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launch, serve, siteDir, until } from '../harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
 
 export const engine = process.env.SIGNCALC_ENGINE ?? 'chromium';
 
@@ -212,7 +215,7 @@ async function started(command, args, env, ready, what) {
         await stop();
         throw new Error(`${e.message}; ${command} said: ${log}`);
     }
-    return { stop };
+    return { stop, log: () => log };
 }
 
 async function webkitEngine() {
@@ -227,37 +230,80 @@ async function webkitEngine() {
                                  () => access(path.join(runtime, socket)).then(() => true,
                                                                                () => false),
                                  'Weston');
-    const port = await deadPort();
-    const driverUrl = `http://127.0.0.1:${port}`;
+    const browserPath = process.env.SIGNCALC_MINIBROWSER ??
+        '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+    env.SIGNCALC_MINIBROWSER_BINARY = browserPath;
+    let driverUrl;
+    let driver;
+    // A call that gets no answer fails with what the driver said, rather than hanging the test.
     const call = async (method, at, body) => {
-        const answer = await fetch(driverUrl + at, {
-            method, headers: { 'Content-Type': 'application/json' },
-            body: body === undefined ? undefined : JSON.stringify(body),
-        });
+        let answer;
+        try {
+            answer = await fetch(driverUrl + at, {
+                method, headers: { 'Content-Type': 'application/json' },
+                body: body === undefined ? undefined : JSON.stringify(body),
+                signal: AbortSignal.timeout(60000),
+            });
+        } catch (e) {
+            throw new Error(`WebDriver ${method} ${at}: ${e.message}; WebKitWebDriver said: ` +
+                            (driver?.log() ?? ''));
+        }
         const { value } = await answer.json();
         if (!answer.ok)
             throw new Error(`WebDriver ${method} ${at}: ${value?.error}: ${value?.message}`);
         return value;
     };
-    let driver;
-    try {
+    const startDriver = async () => {
+        const port = await deadPort();
+        driverUrl = `http://127.0.0.1:${port}`;
         driver = await started(process.env.SIGNCALC_WEBKIT_DRIVER ?? 'WebKitWebDriver',
                                [`--port=${port}`, '--host=127.0.0.1'], env,
                                () => fetch(driverUrl + '/status').then((r) => r.ok, () => false),
                                'WebKitWebDriver');
+    };
+    try {
+        await startDriver();
     } catch (e) {
         await weston.stop();
         throw e;
     }
     const proxy = await deadPort();
-    const browserPath = process.env.SIGNCALC_MINIBROWSER ??
-        '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+    // Debian's MiniBrowser now and then dies of a signal as it starts (SIGSEGV, about one start in
+    // thirty on a loaded machine), before any page is open, and WebKitWebDriver then waits for it
+    // for ever. A session whose browser crashed so is made again with a new driver, once, and the
+    // output says so; nothing of a test has run in that browser.
+    const exits = path.join(runtime, 'minibrowser-exits');
+    const crashes = async () => (await readFile(exits, 'utf8').catch(() => ''))
+        .split('\n').filter((status) => Number(status) >= 128).length;
+    const newSession = async (capabilities) => {
+        const before = await crashes();
+        let crashed = false;
+        const created = call('POST', '/session', capabilities);
+        created.catch(() => {});
+        while (!crashed) {
+            const done = await Promise.race([
+                created.then(() => true, () => true),
+                new Promise((resolve) => setTimeout(resolve, 100, false))]);
+            if (done)
+                return created;
+            crashed = await crashes() > before;
+        }
+        console.log('# MiniBrowser died of a signal as it started; a new driver starts another');
+        await driver.stop();
+        await startDriver();
+        const again = await crashes();
+        const session = await call('POST', '/session', capabilities);
+        if (await crashes() > again)
+            throw new Error('MiniBrowser died of a signal as it started, twice');
+        return session;
+    };
     return {
         version: 'WebKitGTK',
         // One WebDriver session a tab: a fresh browser with a fresh profile each time.
         async tab({ url, viewport }) {
-            const session = await call('POST', '/session', { capabilities: { alwaysMatch: {
-                'webkitgtk:browserOptions': { binary: browserPath, args: ['--automation'] },
+            const session = await newSession({ capabilities: { alwaysMatch: {
+                'webkitgtk:browserOptions': { binary: path.join(here, 'minibrowser.sh'),
+                                              args: ['--automation'] },
                 proxy: { proxyType: 'manual', httpProxy: `127.0.0.1:${proxy}`,
                          sslProxy: `127.0.0.1:${proxy}`, noProxy: ['127.0.0.1'] },
             } } });
