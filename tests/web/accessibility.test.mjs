@@ -62,8 +62,9 @@ test('every control has its role and name', async () => {
     const groups = nodes.filter((n) => n.role === 'radiogroup').map((n) => n.id).sort();
     assert.deepEqual(groups, ['GroupBox1', 'RGMaterial']);
     assert.equal(nodes.filter((n) => n.role === 'radio').length, 8);
-    assert.ok(nodes.some((n) => n.id === 'Memo' && n.role === 'textbox' && n.readonly === true),
-              'the description box');
+    const memo = one(nodes, 'textbox', 'Описание заказа');
+    assert.equal(memo.id, 'Memo', 'the description box');
+    assert.equal(memo.readonly, true);
     assert.ok(nodes.some((n) => n.role === 'RootWebArea' && n.name === 'Калькулятор щитов'));
     // The same through Playwright's reading of the roles, as a test of a screen reader's would.
     assert.equal(await page.getByRole('radio', { name: 'Схема движения', exact: true })

@@ -166,6 +166,10 @@ var SC = {
     var el = SC.els[h];
     if (name) el.id = name;
     else el.removeAttribute("id");
+    // A control no label of the form names (a text box) takes its name from the page's hidden
+    // element "<name>Name", when the page has one, for assistive technology.
+    var named = name && document.getElementById(name + "Name");
+    if (named && !el.hasAttribute("aria-labelledby")) el.setAttribute("aria-labelledby", named.id);
     if (el._caption) el._caption.id = name + "Caption";
     if (el.tagName === "FIELDSET")
       for (var r of el.querySelectorAll("input[type=radio]")) r.name = name;
