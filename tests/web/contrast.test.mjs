@@ -65,7 +65,9 @@ test('in forced colours each control shows its focus, and a link label its hover
     }
     assert.ok(reached.length >= 6, `Tab reaches ${reached.join(', ')}`);
     console.log(`# Tab reaches ${reached.join(', ')}`);
-    await page.evaluate(() => document.activeElement?.blur());
+    // A press on the page's empty corner: nothing focused, and Tab starts again from the first.
+    await page.mouse.click(1, 1);
+    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
     const selector = (id) => (id === 'CBCO' ? '#CBCO input' : `#${id}`);
     const rest = {};
     for (const id of reached)
