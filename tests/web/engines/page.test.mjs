@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { applies, rows } from '../cases.mjs';
+import { applies, rows, yes } from '../cases.mjs';
 import { asTextarea, desktop, shopAddress, siteName, until } from '../harness.mjs';
 import { cannot, engine, startEngine, user, waitFor } from './browsers.mjs';
 
@@ -21,11 +21,6 @@ const shown = async (tab) => ({ price: await value(tab, 'EditPrice'),
                                 description: await value(tab, 'Memo') });
 const size = async (tab) => ({ width: await value(tab, 'EditWidth'),
                                height: await value(tab, 'EditHeight') });
-const yes = (flag, row) => {
-    if (flag !== 'yes' && flag !== 'no')
-        throw new Error(`${row.where}: ${flag} is neither yes nor no`);
-    return flag === 'yes';
-};
 
 test('the price table, with the Russian comma, and the desktop\'s descriptions', async (t) => {
     const tab = await browser.open();
