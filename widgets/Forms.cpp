@@ -498,10 +498,19 @@ TBounds RadioItemBounds(const TRadioGroup& group, int index) {
             (group.Width() - kLeft - kRight) * scale, row};
 }
 
-std::vector<const TControl*> ReadingOrder(const TWinControl& container) {
-    std::vector<const TControl*> labels, order;
+bool IsLink(const TControl& control) {
+    return control.Kind() == TControlKind::Label &&
+           static_cast<bool>(static_cast<const TLabel&>(control).OnMouseDown);
+}
+
+std::vector<const TControl*> ReadingOrder(const TWinControl& container, TLinkStops links) {
+    std::vector<const TControl*> labels, linked, order;
     for (const auto& child : container.Controls())
-        if (child->Kind() == TControlKind::Label)
+        if (child->Kind() != TControlKind::Label)
+            continue;
+        else if (links == TLinkStops::AfterTheControls && IsLink(*child))
+            linked.push_back(child.get());
+        else
             labels.push_back(child.get());
     for (const TWinControl* stop : container.TabStops()) {
         for (const TControl*& label : labels)
@@ -514,6 +523,11 @@ std::vector<const TControl*> ReadingOrder(const TWinControl& container) {
     for (const TControl* label : labels)
         if (label)
             order.push_back(label);
+    // As they are read on the form: by rows, top to bottom, each row from the left.
+    std::stable_sort(linked.begin(), linked.end(), [](const TControl* a, const TControl* b) {
+        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    order.insert(order.end(), linked.begin(), linked.end());
     return order;
 }
 

@@ -126,9 +126,20 @@ bool CheckedOf(const TControl& control);
 // Item `index` of a radio group's items in one column: its bounds in the box, scaled.
 TBounds RadioItemBounds(const TRadioGroup& group, int index);
 
+// A label that takes presses (its OnMouseDown is set): it acts as a link, and a toolkit whose
+// links take the focus (the page's) makes it one, a stop of the focus cycle opened with Enter.
+bool IsLink(const TControl& control);
+
+// Where links stand in ReadingOrder: with the other labels, for a toolkit whose labels take no
+// focus; or, for one whose links are focus stops, after every other control of their container,
+// as they are read on the form, so that the focus cycle reaches the controls first.
+enum class TLinkStops { WithTheLabels, AfterTheControls };
+
 // A container's controls in the order of the focus cycle and of reading: the windowed ones by
-// tab order, each right after the labels that name it, then the other labels as created.
-std::vector<const TControl*> ReadingOrder(const TWinControl& container);
+// tab order, each right after the labels that name it, then the other labels as created, and
+// where `links` says so, the links last.
+std::vector<const TControl*> ReadingOrder(const TWinControl& container,
+                                          TLinkStops links = TLinkStops::WithTheLabels);
 
 // Of radio buttons in their tab order, which one Tab stops at: the checked one, else the first.
 int RadioTabStop(const std::vector<bool>& checked);

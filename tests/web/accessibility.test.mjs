@@ -59,6 +59,12 @@ test('every control has its role and name', async () => {
     materials.forEach((name, i) => {
         assert.equal(one(nodes, 'radio', name).checked, i === 0 ? 'true' : 'false', name);
     });
+    // The link labels are links, in the page's list of them, named by their captions.
+    const links = nodes.filter((n) => n.role === 'link').sort((a, b) => a.id.localeCompare(b.id));
+    assert.deepEqual(links.map((n) => [n.name, n.id, n.focusable]),
+                     [['Схема движения', 'Label1', true], ['Паспорт стройки', 'Label2', true],
+                      ['Информационный щит', 'Label3', true],
+                      ['Металлические каркасы', 'Label4', true]]);
     const groups = nodes.filter((n) => n.role === 'radiogroup').map((n) => n.id).sort();
     assert.deepEqual(groups, ['GroupBox1', 'RGMaterial']);
     assert.equal(nodes.filter((n) => n.role === 'radio').length, 8);

@@ -1,6 +1,6 @@
 // The keyboard alone: Tab and Shift+Tab visit the controls in their tab order, entering each
-// radio group on its checked button; the arrows move the choice within a group; Space presses
-// Calculate.
+// radio group on its checked button, then the links; the arrows move the choice within a group;
+// Space presses Calculate.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -38,7 +38,7 @@ test('Tab and Shift+Tab follow the tab order and enter each group on its checked
     await act.chooseMaterial(2);
     await act.chooseKind(1);
     await act.click(`#${rows('tab')[0].fields[1]}`);
-    const stops = rows('tab').filter((row) => row.fields[0] === 'Form1').map(({ fields: [, stop] }) =>
+    const stops = rows('tab').filter((row) => row.web && row.fields[0] === 'Form1').map(({ fields: [, stop] }) =>
         stop === 'RGMaterial' ? 'material 2' : stop === 'GroupBox1' ? kinds[1] : stop);
     assert.deepEqual(await walk(page, 'Tab', stops.length - 1), stops);
     assert.deepEqual(await walk(page, 'Shift+Tab', stops.length - 1), [...stops].reverse());

@@ -1,5 +1,5 @@
-// The four link labels: a press of any mouse button, or a tap, opens exactly its address once
-// in a new page (caught here, so nothing leaves the machine), shows no context menu and leaves
+// The four link labels: a press of any mouse button, a tap, Enter once Tab has reached it, or a
+// screen reader's activation opens exactly its address once in a new page (caught here, so nothing leaves the machine), shows no context menu and leaves
 // the kind of board as it was; under the mouse each looks like a link, and only the one under it.
 
 import assert from 'node:assert/strict';
@@ -66,6 +66,52 @@ test('each mouse button on a link opens its address once in a new page', async (
     assert.deepEqual(caught, links.flatMap(([, path]) => Array(3).fill(shopAddress + path)));
     assert.equal(await page.locator('#RadioButton1').isChecked(), true, 'a press changed the kind');
     assert.equal(await page.locator('dialog[open]').count(), 0);
+    await context.close();
+});
+
+test('Enter on a link Tab has reached opens its address once, and so does a click no press began',
+     async () => {
+    const { page, context, opened, caught } = await session.open();
+    await recordOpens(context);
+    await page.reload();
+    await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+    await page.locator('#Memo').focus();
+    const expected = [];
+    for (const [label, path] of links) {
+        // Tab from the description box: the kind, then the links in turn.
+        while (await page.evaluate(() => document.activeElement.id) !== label) {
+            await page.keyboard.press('Tab');
+            assert.ok(await page.evaluate(() => document.activeElement.closest('#Form1')),
+                      `Tab left the form before ${label}`);
+        }
+        let newPage = context.waitForEvent('page', { timeout: 5000 });
+        await page.keyboard.press('Enter');
+        (await newPage).close();
+        // What a screen reader's activation may send: a click alone, no press before it.
+        newPage = context.waitForEvent('page', { timeout: 5000 });
+        await page.locator(`#${label}`).evaluate((el) => el.click());
+        (await newPage).close();
+        assert.deepEqual(await page.evaluate(() => window.__opens.splice(0).map((a) => a[0])),
+                         [shopAddress + path, shopAddress + path], label);
+        expected.push(shopAddress + path, shopAddress + path);
+        assert.equal(await page.evaluate(() => document.activeElement.id), label, 'the focus moved');
+    }
+    // Space, a held Enter's repeats and a click a press began open nothing more.
+    await page.keyboard.press('Space');
+    await page.keyboard.down('Enter');
+    await page.keyboard.down('Enter'); // a repeat
+    await page.keyboard.up('Enter');
+    await until(() => opened.length >= expected.length + 1, 'the held Enter\'s page');
+    const [label] = links.at(-1);
+    const newPage = context.waitForEvent('page', { timeout: 5000 });
+    await page.locator(`#${label}`).click();
+    (await newPage).close();
+    assert.equal(await page.evaluate(() => window.__opens.splice(0).length), 2,
+                 'Space, the held Enter and the click opened this many');
+    await until(() => caught.length >= expected.length + 2, 'the new pages\' requests');
+    assert.equal(opened.length, expected.length + 2, 'pages opened');
+    assert.deepEqual(caught.slice(0, expected.length), expected);
+    assert.equal(await page.locator('#RadioButton1').isChecked(), true, 'a link changed the kind');
     await context.close();
 });
 

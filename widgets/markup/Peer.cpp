@@ -185,11 +185,13 @@ struct TWriter {
             break; // Form() writes it
         case TControlKind::Label: {
             const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
+            const std::string link = IsLink(control) ? " role=\"link\" tabindex=\"0\"" : "";
             if (named && named->Kind() == TControlKind::Edit)
                 html += "<label class=\"control label" + cls + "\"" + id +
-                        Attribute("for", named->Name()) + ">" + text + "</label>";
+                        Attribute("for", named->Name()) + link + ">" + text + "</label>";
             else
-                html += "<span class=\"control label" + cls + "\"" + id + ">" + text + "</span>";
+                html +=
+                    "<span class=\"control label" + cls + "\"" + id + link + ">" + text + "</span>";
             break;
         }
         case TControlKind::Edit: {
@@ -271,7 +273,7 @@ struct TWriter {
 
     // The controls of `container` (selector `selector`), after its first `before` elements.
     void Children(const TWinControl& container, const std::string& selector, int before) {
-        for (const TControl* control : ReadingOrder(container))
+        for (const TControl* control : ReadingOrder(container, TLinkStops::AfterTheControls))
             Control(*control, selector, ++before);
     }
 

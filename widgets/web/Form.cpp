@@ -14,11 +14,13 @@ EM_JS(void, sc_close, (int element), { SC.close(element); });
 
 namespace {
 
-// Puts the elements of `container` in the reading order, which the browser's Tab follows, last
-// first. An element already in its place stays: a field the user is in keeps the focus.
+// Puts the elements of `container` in the reading order, which the browser's Tab follows (its
+// links, which Tab reaches on a page, after its controls), last first. An element already in its
+// place stays: a field the user is in keeps the focus.
 void ArrangeTabOrder(const TWinControl& container) {
     const int element = container.Native().element;
-    const std::vector<const TControl*> order = ReadingOrder(container);
+    const std::vector<const TControl*> order =
+        ReadingOrder(container, TLinkStops::AfterTheControls);
     int before = -1;
     for (auto i = order.rbegin(); i != order.rend(); ++i) {
         const int child = (*i)->Native().element;

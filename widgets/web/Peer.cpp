@@ -46,6 +46,7 @@ EM_JS(void, sc_set_max_length, (int element, int length), {
 EM_JS(void, sc_set_wrap, (int element, int wrap),
       { SC.els[element].wrap = wrap ? "soft" : "off"; });
 EM_JS(void, sc_clear_items, (int element), { SC.clearItems(element); });
+EM_JS(void, sc_set_link, (int element), { SC.setLink(element); });
 EM_JS(void, sc_add_item, (int element, const char16_t* caption, int length),
       { SC.addItem(element, SC.str(caption, length)); });
 EM_JS(void, sc_set_item_bounds,
@@ -193,6 +194,8 @@ TNative* PeerCreate(const TControl& control) {
         Apply(element, control, property);
     if (control.Kind() == TControlKind::Memo)
         sc_set_wrap(element, static_cast<const TMemo&>(control).WordWrap());
+    if (IsLink(control))
+        sc_set_link(element);
     return new TNative(element, control);
 }
 

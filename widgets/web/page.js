@@ -205,6 +205,20 @@ var SC = {
     }
   },
 
+  // A label that takes presses: a link to assistive technology and a stop of Tab, which the
+  // program placed after the other controls, opened with Enter (below).
+  setLink: function (h) {
+    var el = SC.els[h];
+    el.setAttribute("role", "link");
+    el.tabIndex = 0;
+  },
+
+  // The link label `node` is in, or null.
+  linkOf: function (node) {
+    var el = node && node.closest ? node.closest(".label[role=link]") : null;
+    return el && el._h !== undefined ? el : null;
+  },
+
   setText: function (h, text) {
     var el = SC.els[h];
     if (el._caption) {
@@ -587,6 +601,26 @@ var SC = {
   on("mouseleave", SC_EVENT.MouseLeave, true);
   on("mousedown", SC_EVENT.MouseDown, true);
   on("contextmenu", SC_EVENT.ContextMenu, true);
+
+  // A link label is pressed with Enter from the keyboard, and by a click no press of the mouse
+  // began (a screen reader's activation, which may or may not send the press first): the program
+  // hears either as the mouse's press, once.
+  var pressed = null;
+  document.addEventListener("mousedown", function (e) { pressed = e.target; }, true);
+  document.addEventListener("mouseup", function () {
+    setTimeout(function () { pressed = null; }); // after the click this release ends
+  }, true);
+  addEventListener("focus", function () { pressed = null; }); // back from the page a press opened
+  document.addEventListener("click", function (e) {
+    var link = SC.linkOf(e.target), byPress = link && pressed && link.contains(pressed);
+    pressed = null;
+    if (link && !byPress && SC.send(e, SC_EVENT.MouseDown, true)) e.preventDefault();
+  }, true);
+  document.addEventListener("keydown", function (e) {
+    if (e.key === "Enter" && !e.repeat && SC.linkOf(e.target) &&
+        SC.send(e, SC_EVENT.MouseDown, true))
+      e.preventDefault();
+  });
 
   // The arrow keys walk a radio group round, from its last button to its first and back, as the
   // window does: WebKit would stop at the ends. Inside the group the engine walks on its own.

@@ -1,6 +1,7 @@
 // The window's main functions in the engine SIGNCALC_ENGINE names (chromium, firefox or webkit):
 // boards priced as the desktop prices them, the size fields' guard, the complaint box, the
-// reflective box following the material, the links each opening their address, every control in
+// reflective box following the material, the links each opening their address (from the mouse,
+// and with Enter once Tab, which follows the window's order, has reached them), every control in
 // its layout box, and a web font that fails while the complaint box is open.
 
 import assert from 'node:assert/strict';
@@ -153,6 +154,35 @@ test('each link opens its address in a new page and leaves the kind as it was', 
             assert.equal(await kind(), before, `${label} changed the kind`);
         });
     }
+    await tab.close();
+});
+
+test('Tab follows the window\'s order, then the links, and Enter opens each link', async () => {
+    const tab = await browser.open();
+    const act = user(tab);
+    const focused = () => tab.evaluate(() => {
+        const el = document.activeElement;
+        return el?.name === 'RGMaterial' ? `material ${el.value}` : el?.closest('#CBCO') ? 'CBCO'
+                                                                                        : el?.id;
+    });
+    const stops = rows('tab').filter((r) => r.web && r.fields[0] === 'Form1').map(({ fields }) =>
+        fields[1] === 'RGMaterial' ? 'material 0' : fields[1] === 'GroupBox1' ? 'RadioButton1'
+                                                                              : fields[1]);
+    await act.click(`#${stops[0]}`);
+    const reached = [await focused()];
+    while (reached.length < stops.length) {
+        await tab.press('Tab');
+        reached.push(await focused());
+    }
+    assert.deepEqual(reached, stops);
+    const links = rows('link').filter((r) => r.web).map((r) => r.fields);
+    for (const [label, path] of links.slice().reverse()) {
+        assert.equal(await focused(), label);
+        await tab.press('Enter');
+        assert.equal(await tab.nextOpened(), shopAddress + path, label);
+        await tab.press('Shift+Tab');
+    }
+    assert.equal(await focused(), 'RadioButton1', 'Shift+Tab from the first link');
     await tab.close();
 });
 
