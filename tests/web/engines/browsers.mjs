@@ -7,7 +7,7 @@
 //
 // SIGNCALC_ENGINE names the engine (chromium, firefox or webkit; chromium unless given).
 
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -357,6 +357,18 @@ async function webkitEngine() {
                     }
                 },
                 errors: () => run(() => window.__errors),
+                // The page as a screen reader reads it, through AT-SPI on the test's session bus
+                // (atspi.py says what each command gives).
+                screenReader: (...args) => new Promise((resolve, reject) => {
+                    execFile(process.env.SIGNCALC_PYTHON ?? '/usr/bin/python3',
+                             [path.join(here, 'atspi.py'), ...args],
+                             { timeout: 30000 }, (error, stdout, stderr) => {
+                        if (error)
+                            reject(new Error(`atspi.py ${args.join(' ')}: ${stderr || error}`));
+                        else
+                            resolve(stdout.trim() ? JSON.parse(stdout) : null);
+                    });
+                }),
                 async nextOpened() {
                     let other;
                     await until(async () => {
@@ -389,7 +401,11 @@ const engines = { chromium: chromiumEngine, firefox: firefoxEngine, webkit: webk
 
 // What an engine's driver cannot do, by check: a test that needs it says so and does not run
 // there.
+const noScreenReader = 'headless, it gives AT-SPI no accessibility tree; the webkit run reads ' +
+                       'the page as a screen reader does';
 export const cannot = {
+    chromium: { screenReader: noScreenReader },
+    firefox: { screenReader: noScreenReader },
     webkit: {
         earlyErrors: 'classic WebDriver reports no console; errors are read from the page itself ' +
                      'once it has loaded',

@@ -186,6 +186,37 @@ test('Tab follows the window\'s order, then the links, and Enter opens each link
     await tab.close();
 });
 
+test('a screen reader reads the controls in the window\'s order, lists the links and opens each',
+     { skip: cannot[engine]?.screenReader && `${engine}: ${cannot[engine].screenReader}` },
+     async () => {
+    const tab = await browser.open();
+    const title = rows('form')[0].fields[0];
+    const caption = Object.fromEntries(rows('layout').map(({ fields }) => [fields[0], fields.at(-1)]));
+    const links = rows('link').filter((r) => r.web).map(({ fields: [label, path] }) =>
+        [label, caption[label], path]);
+    // What takes the focus, as read: the window's controls in their tab order (each radio set's
+    // buttons together), then the links.
+    const read = await tab.screenReader(title, 'list');
+    const roles = read.map(([role]) => role);
+    assert.deepEqual(roles.slice(-links.length), links.map(() => 'link'), JSON.stringify(read));
+    assert.deepEqual(read.slice(-links.length).map(([, name]) => name),
+                     links.map(([, name]) => name));
+    assert.equal(roles.indexOf('link'), read.length - links.length, 'a link before a control');
+    const kinds = rows('tab').filter((r) => r.fields[0] === 'GroupBox1').map((r) =>
+        caption[`Label${r.fields[1].slice(-1)}`]);
+    const readKinds = read.filter(([role, name]) => role === 'radio button' && kinds.includes(name));
+    assert.deepEqual(readKinds.map(([, name]) => name), kinds, 'the kinds, in their tab order');
+    assert.deepEqual(await tab.screenReader(title, 'links'), links.map(([, name]) => name));
+    const kind = () => tab.evaluate(() => document.querySelector('#GroupBox1 input:checked')?.id);
+    const before = await kind();
+    for (const [label, name, path] of links) {
+        await tab.screenReader(title, 'activate', name);
+        assert.equal(await tab.nextOpened(), shopAddress + path, label);
+    }
+    assert.equal(await kind(), before, 'a link changed the kind');
+    await tab.close();
+});
+
 // Left, top, width, height in the parent control's area, and the parent; a label may grow to
 // its caption.
 const layout = Object.fromEntries(rows('layout').map(({ fields: [name, parent, ...rest] }) =>
