@@ -1,7 +1,8 @@
 // The form is in the page's HTML, as the window's program lays it out: it shows, every control
-// in its place, with no script at all; what the user does on it before the program has started is
-// handed to the program once it has, each thing once; and the program takes the page's elements
-// for its controls rather than making others beside them.
+// in its place, with no script at all, and zoomed to a phone's screen from its first paint; what
+// the user does on it before the program has started is handed to the program once it has, each
+// thing once; and the program takes the page's elements for its controls rather than making
+// others beside them.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -83,9 +84,9 @@ test('without JavaScript the page shows the window\'s form, each control in its 
 });
 
 // A page whose scripts and module are held back at the server until released, each on its own.
-async function heldPage() {
+async function heldPage(device = { viewport: { width: 800, height: 600 } }) {
     const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block',
-                                               viewport: { width: 800, height: 600 } });
+                                               ...device });
     const held = {};
     for (const ext of ['js', 'wasm']) {
         let release;
@@ -173,5 +174,48 @@ test('Calculate pressed before the program has started is handled once: one comp
         document.getElementById('MessageBoxOK').click();
     }));
     assert.equal(reopened, false, 'the press was handled twice');
+    await context.close();
+});
+
+test('on a phone the form the page was written with is zoomed to the screen as it is first ' +
+     'painted, and stays so once the program has it', async () => {
+    const width = 375;
+    const { context, page, held } = await heldPage({ viewport: { width, height: 667 },
+                                                     deviceScaleFactor: 2, isMobile: true,
+                                                     hasTouch: true });
+    // The zoom the first frame that shows the panel painted it at, caught as that frame starts.
+    const painted = await page.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(() => {
+            const r = document.getElementById('Form1').getBoundingClientRect();
+            resolve({ x: r.x, width: r.width });
+        });
+    }));
+    const panel = () => page.evaluate(() => {
+        const r = document.getElementById('Form1').getBoundingClientRect();
+        return { x: r.x, width: r.width };
+    });
+    const near = (actual, expected, what) =>
+        assert.ok(Math.abs(actual - expected) <= 0.5, `${what}: ${actual}, expected ${expected}`);
+    near(painted.x, 8, 'before the program, the panel\'s left margin');
+    near(painted.width, width - 16, 'before the program, the panel\'s width');
+    held.js();
+    held.wasm();
+    await ready(page);
+    const started = await panel();
+    near(started.x, painted.x, 'once the program has the form, its left margin');
+    near(started.width, painted.width, 'once the program has the form, its width');
+    // Nothing on the page moved once painted, as Chromium counts the shifts of its layout: the
+    // only boxes that change are the press areas round the radio buttons and the check box, which
+    // the program widens (SC.reachLater) about the boxes where they were.
+    const moved = await page.evaluate(() => new Promise((resolve) => {
+        const grown = (a, b) => b.left <= a.left && b.top <= a.top && b.right >= a.right &&
+                                b.bottom >= a.bottom;
+        new PerformanceObserver((list) => resolve(list.getEntries().flatMap((e) => e.sources)
+            .filter((s) => !grown(s.previousRect, s.currentRect))
+            .map((s) => [JSON.stringify(s.previousRect), JSON.stringify(s.currentRect)])))
+            .observe({ type: 'layout-shift', buffered: true });
+        setTimeout(() => resolve([]), 1000);
+    }));
+    assert.deepEqual(moved, [], 'boxes that moved once painted');
     await context.close();
 });

@@ -457,23 +457,18 @@ var SC = {
     SC.els[h]._frame.hidden = true;
   },
 
-  // On a screen narrower than a form, and on a phone's up to SC.phone CSS pixels wide, the form
-  // is zoomed to fill the width but for a small margin: its text and targets grow with it, its
-  // proportions stay. At the start the window's width stands for the page's, as it needs no
-  // layout, so building the form forces none; after a resize the page's own width, without a
-  // scroll bar.
-  phone: 480,
+  // Each form zoomed to the screen, as early.js's SC_FIT says. At the start the window's width
+  // stands for the page's, as it needs no layout, so building the form forces none; after a resize
+  // the page's own width, without a scroll bar.
   fit: function (e) {
-    var page = e ? document.documentElement.clientWidth : innerWidth, room = page - 16;
-    var phone = page <= SC.phone && matchMedia("(pointer: coarse)").matches, zoom = "";
+    var page = e ? document.documentElement.clientWidth : innerWidth, zoom = "";
     for (var frame of SC.frames) {
-      var width = frame._width || 0;
-      frame.style.zoom = width > 0 && room > 0 && (width > room || phone) ? room / width : "";
+      frame.style.zoom = SC_FIT.zoom(frame._width || 0, page);
       zoom = zoom || frame.style.zoom;
     }
     // On a phone the message box grows as the form does.
     var box = document.getElementById("MessageBox");
-    if (box) box.style.zoom = phone ? zoom : "";
+    if (box) box.style.zoom = SC_FIT.phone(page) ? zoom : "";
   },
 
   // The message box, one <dialog> for the page, built before the program starts; open only while

@@ -2,6 +2,27 @@
 // page's head, so that it runs before the form is parsed: from then on, what the user does on the
 // form the page was written with is kept, each event with the state it left its control's inputs
 // in, until the program has started and takes it (page.js, SC.replay).
+// The fit to a narrow screen, which page.js keeps up once the program has the form: on a screen
+// narrower than a form, and on a phone's up to 480 CSS pixels wide, the form is zoomed to fill the
+// width but for a small margin, its text and targets growing with it and its proportions kept.
+// The form the page was written with is zoomed so as it is parsed, before it is first painted.
+var SC_FIT = {
+  phone: function (page) {
+    return page <= 480 && matchMedia("(pointer: coarse)").matches;
+  },
+  // The zoom of a form `width` CSS pixels wide on a page `page` wide, or "" for none.
+  zoom: function (width, page) {
+    var room = page - 16;
+    return width > 0 && room > 0 && (width > room || SC_FIT.phone(page)) ? room / width : "";
+  },
+};
+new MutationObserver(function (records, observer) {
+  var panel = document.querySelector(".form > .panel");
+  if (!panel) return;
+  observer.disconnect();
+  panel.parentNode.style.zoom = SC_FIT.zoom(panel.getBoundingClientRect().width, innerWidth);
+}).observe(document.documentElement, {childList: true, subtree: true});
+
 var SC_KEPT = (function () {
   var kept = [];
   var types = ["input", "change", "click", "mouseenter", "mouseleave", "mousedown", "contextmenu"];
