@@ -441,7 +441,7 @@ TEST_F(WindowTest, TabFollowsTheTabOrderAndArrowsMoveTheChoice) {
     // One stop per radio set: its checked button; round from the first stop to the first.
     std::vector<std::pair<HWND, std::string>> stops;
     std::vector<HWND> kinds; // the kind buttons in their tab order
-    for (const cases::Row& row : cases::Of("tab")) {
+    for (const cases::Row& row : cases::For("tab", "win32")) {
         if (row[0] == "Form1")
             stops.emplace_back(row[1] == "RGMaterial"  ? items[0]
                                : row[1] == "GroupBox1" ? Control(u"RadioButton1")

@@ -42,7 +42,7 @@ protected:
     // kind chosen: a radio set's stop is its checked button.
     std::vector<QWidget*> Cycle(int material, int kind) const {
         std::vector<QWidget*> stops;
-        for (const cases::Row& row : cases::Of("tab"))
+        for (const cases::Row& row : cases::For("tab", "qt"))
             if (row[0] == "Form1")
                 stops.push_back(row[1] == "RGMaterial"  ? materials_[material]
                                 : row[1] == "GroupBox1" ? kinds_[kind]
@@ -54,7 +54,7 @@ protected:
     // The kind buttons in their tab order, by their index in kinds_.
     std::vector<int> KindsInTabOrder() const {
         std::vector<int> order;
-        for (const cases::Row& row : cases::Of("tab"))
+        for (const cases::Row& row : cases::For("tab", "qt"))
             if (row[0] == "GroupBox1")
                 order.push_back(row[1].back() - '1');
         return order;
