@@ -103,13 +103,31 @@ exec 9>"$WINEPREFIX.lock"
 flock -w 600 9
 $desktop && start_display
 (make_prefix) 9>&-
-$desktop || flock -u 9
+
+# The console prefix's programs share one Wine server, which stays while any of them runs: a
+# server that ends by itself a few seconds after its last program ended may still be ending when
+# the next program starts, which then cannot connect to it ("a wine server seems to be running,
+# but I cannot connect to it"). Each program holds the users' lock shared; the one that finds
+# itself last, with the lock held alone, ends the server and waits for it to have gone before a
+# new program may start.
+if ! $desktop; then
+    exec 8>"$WINEPREFIX.users"
+    flock -w 600 -s 8
+    flock -u 9
+    timeout -k 10 60 wineserver -p 8>&- 9>&- || true # returns at once when the server runs
+fi
+end_server() {
+    if ! $desktop && flock -n -x 8; then
+        timeout -k 5 30 wineserver --kill >/dev/null 2>&1 || true
+        timeout -k 5 30 wineserver --wait >/dev/null 2>&1 || true
+    fi
+}
 
 status=0
 if [ -n "$screenshot" ]; then
     mkdir -p "$(dirname "$screenshot")"
     set +e
-    timeout -k 10 "${WINE_RUN_TIMEOUT:-600}" wine "$@" 9>&- | while IFS= read -r line; do
+    timeout -k 10 "${WINE_RUN_TIMEOUT:-600}" wine "$@" 8>&- 9>&- | while IFS= read -r line; do
         printf '%s\n' "$line"
         if [ "${line%$'\r'}" = SIGNCALC-SCREENSHOT ]; then
             import -window root "$state/desktop.png"
@@ -120,7 +138,7 @@ if [ -n "$screenshot" ]; then
     status=${PIPESTATUS[0]}
     set -e
 else
-    timeout -k 10 "${WINE_RUN_TIMEOUT:-600}" wine "$@" 9>&- || status=$?
+    timeout -k 10 "${WINE_RUN_TIMEOUT:-600}" wine "$@" 8>&- 9>&- || status=$?
 fi
 
 # A failure names its status: a program that fails before it writes anything leaves no other trace.
@@ -130,4 +148,5 @@ if $desktop; then # the virtual desktop and anything left on it go with the disp
     timeout -k 5 30 wineserver --kill >/dev/null 2>&1 || true
     timeout -k 5 30 wineserver --wait >/dev/null 2>&1 || true
 fi
+end_server
 exit "$status"
