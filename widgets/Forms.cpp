@@ -506,12 +506,9 @@ bool IsLink(const TControl& control) {
 std::vector<const TControl*> ReadingOrder(const TWinControl& container, TLinkStops links) {
     std::vector<const TControl*> labels, linked, order;
     for (const auto& child : container.Controls())
-        if (child->Kind() != TControlKind::Label)
-            continue;
-        else if (links == TLinkStops::AfterTheControls && IsLink(*child))
-            linked.push_back(child.get());
-        else
-            labels.push_back(child.get());
+        if (child->Kind() == TControlKind::Label)
+            (links == TLinkStops::AfterTheControls && IsLink(*child) ? linked : labels)
+                .push_back(child.get());
     for (const TWinControl* stop : container.TabStops()) {
         for (const TControl*& label : labels)
             if (label && static_cast<const TLabel*>(label)->FocusControl() == stop) {

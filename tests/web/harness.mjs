@@ -224,6 +224,16 @@ export const asTextarea = (text) => text.replace(/\r\n/g, '\n');
 export const materials = rows('item').map(({ fields: [, caption] }) => caption);
 export const kinds = ['RadioButton1', 'RadioButton2', 'RadioButton3'];
 
+// Run in the page: the focused control by name, a material by its index.
+export const focusedControl = () => {
+    const el = document.activeElement;
+    if (el?.name === 'RGMaterial')
+        return `material ${el.value}`;
+    if (el?.closest('#CBCO'))
+        return 'CBCO';
+    return el?.id || el?.tagName;
+};
+
 // Real input on the page, as a person gives it.
 export function user(page) {
     return {

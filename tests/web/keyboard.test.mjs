@@ -5,21 +5,13 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { rows } from './cases.mjs';
-import { asTextarea, desktop, kinds, shown, startSession, user } from './harness.mjs';
+import { asTextarea, desktop, focusedControl, kinds, shown, startSession, user } from './harness.mjs';
 
 let session;
 before(async () => { session = await startSession(); });
 after(async () => { await session?.close(); });
 
-// The focused control by name; a material by its index.
-const focused = (page) => page.evaluate(() => {
-    const el = document.activeElement;
-    if (el?.name === 'RGMaterial')
-        return `material ${el.value}`;
-    if (el?.closest('#CBCO'))
-        return 'CBCO';
-    return el?.id || el?.tagName;
-});
+const focused = (page) => page.evaluate(focusedControl);
 
 async function walk(page, key, count) {
     const reached = [await focused(page)];

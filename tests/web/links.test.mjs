@@ -1,6 +1,7 @@
 // The four link labels: a press of any mouse button, a tap, Enter once Tab has reached it, or a
-// screen reader's activation opens exactly its address once in a new page (caught here, so nothing leaves the machine), shows no context menu and leaves
-// the kind of board as it was; under the mouse each looks like a link, and only the one under it.
+// screen reader's activation opens exactly its address once in a new page (caught here, so
+// nothing leaves the machine), shows no context menu and leaves the kind of board as it was;
+// under the mouse each looks like a link, and only the one under it.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';

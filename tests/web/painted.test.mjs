@@ -183,17 +183,13 @@ test('on a phone the form the page was written with is zoomed to the screen as i
     const { context, page, held } = await heldPage({ viewport: { width, height: 667 },
                                                      deviceScaleFactor: 2, isMobile: true,
                                                      hasTouch: true });
-    // The zoom the first frame that shows the panel painted it at, caught as that frame starts.
-    const painted = await page.evaluate(() => new Promise((resolve) => {
-        requestAnimationFrame(() => {
-            const r = document.getElementById('Form1').getBoundingClientRect();
-            resolve({ x: r.x, width: r.width });
-        });
-    }));
+    // The panel as painted before the program has come; that it was so from the first paint on
+    // is told by the layout's shifts below.
     const panel = () => page.evaluate(() => {
         const r = document.getElementById('Form1').getBoundingClientRect();
         return { x: r.x, width: r.width };
     });
+    const painted = await panel();
     const near = (actual, expected, what) =>
         assert.ok(Math.abs(actual - expected) <= 0.5, `${what}: ${actual}, expected ${expected}`);
     near(painted.x, 8, 'before the program, the panel\'s left margin');

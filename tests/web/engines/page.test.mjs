@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { applies, rows, yes } from '../cases.mjs';
-import { asTextarea, desktop, shopAddress, siteName, until } from '../harness.mjs';
+import { asTextarea, desktop, focusedControl, shopAddress, siteName, until } from '../harness.mjs';
 import { cannot, engine, startEngine, user, waitFor } from './browsers.mjs';
 
 let browser;
@@ -160,11 +160,7 @@ test('each link opens its address in a new page and leaves the kind as it was', 
 test('Tab follows the window\'s order, then the links, and Enter opens each link', async () => {
     const tab = await browser.open();
     const act = user(tab);
-    const focused = () => tab.evaluate(() => {
-        const el = document.activeElement;
-        return el?.name === 'RGMaterial' ? `material ${el.value}` : el?.closest('#CBCO') ? 'CBCO'
-                                                                                        : el?.id;
-    });
+    const focused = () => tab.evaluate(focusedControl);
     const stops = rows('tab').filter((r) => r.web && r.fields[0] === 'Form1').map(({ fields }) =>
         fields[1] === 'RGMaterial' ? 'material 0' : fields[1] === 'GroupBox1' ? 'RadioButton1'
                                                                               : fields[1]);

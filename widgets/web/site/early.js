@@ -1,7 +1,9 @@
 // The page's first script, small and apart from the program's, which the build puts inside the
 // page's head, so that it runs before the form is parsed: from then on, what the user does on the
 // form the page was written with is kept, each event with the state it left its control's inputs
-// in, until the program has started and takes it (page.js, SC.replay).
+// in, until the program has started and takes it (page.js, SC.replay); and the form is fitted to
+// a narrow screen before it is first painted.
+
 // The fit to a narrow screen, which page.js keeps up once the program has the form: on a screen
 // narrower than a form, and on a phone's up to 480 CSS pixels wide, the form is zoomed to fill the
 // width but for a small margin, its text and targets growing with it and its proportions kept.
