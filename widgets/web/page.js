@@ -365,19 +365,26 @@ var SC = {
     panel._measured = !metrics;
     if (!panel._measured) {
       // The failure is heard from the font set, not from the face: Firefox may put a new face in
-      // the set for the one that fails, and the one kept here then never settles.
-      var fonts = document.fonts, name = family + " web";
-      if (panel._fontFailed) fonts.removeEventListener("loadingerror", panel._fontFailed);
-      panel._fontFailed = function (e) {
-        if (!e.fontfaces.some(function (f) { return f.family.replace(/"/g, "") === name; }))
-          return;
-        fonts.removeEventListener("loadingerror", panel._fontFailed);
+      // the set for the one that fails, and the one kept here then never settles; and when it has
+      // put the new face there before this, it reports the failure only as the end of the set's
+      // loading. Either way the face the set now has for the family tells.
+      var fonts = document.fonts, types = ["loadingerror", "loadingdone"];
+      var hear = function (on) {
+        types.forEach(function (t) {
+          fonts[on ? "addEventListener" : "removeEventListener"](t, panel._fontFailed);
+        });
+      };
+      if (panel._fontFailed) hear(false);
+      panel._fontFailed = function () {
+        var now = SC.face(family);
+        if (!now || now.status !== "error") return;
+        hear(false);
         panel._fontFailed = null;
         SC.whenFree(function () {
           if (SC.els[h]) _SignCalcFontChanged(h);
         });
       };
-      fonts.addEventListener("loadingerror", panel._fontFailed);
+      hear(true);
       return Math.round(px * metrics.ascent / 100) + Math.round(px * metrics.descent / 100);
     }
     var ctx = document.createElement("canvas").getContext("2d");

@@ -311,10 +311,12 @@ test('a web font that fails while the box is open is taken once it is closed', a
     await act.typeKeys('#EditWidth', '');
     await act.click('#ButtonOK');
     await waitFor(tab, () => document.getElementById('MessageBox').open, 'the message box');
-    assert.equal(font.asked(), 1, 'the font was not asked for');
-    // A change to the page's style sheet, as the box opening makes at times when the font is slow
-    // to come: Firefox then puts a new face for the font in the set and asks for the font again,
-    // and the face the page kept never settles. The failure comes after that.
+    // Held, the font has been asked for: once, or twice where Firefox has already put a new face
+    // for it in the set, as a change of style while the font is slow to come makes it do.
+    assert.ok(font.asked() >= 1, 'the font was not asked for');
+    // Such a change, as the box opening makes at times: Firefox then puts a new face for the font
+    // in the set and asks for the font again (once only), and the face the page kept never
+    // settles. The failure comes after that.
     await tab.evaluate(() => {
         const sheet = [...document.styleSheets].find((s) =>
             [...s.cssRules].some((r) => r instanceof CSSFontFaceRule));
