@@ -71,6 +71,10 @@ struct ClickForm {
     }
     // A step done from code; false for one the user does.
     bool FromCode(const Row& step) {
+        if (step[1] == "items") {
+            group->SetItems(group->Items());
+            return true;
+        }
         if (step[1] != "code")
             return false;
         if (step[0] == "CheckBox")

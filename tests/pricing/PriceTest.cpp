@@ -101,6 +101,9 @@ TEST(GrommetCount, IsSymmetricAndSafeOutsideTheValidRange) {
     EXPECT_EQ(GrommetCount(0), 0);
     EXPECT_EQ(GrommetCount(-125), -12);
     EXPECT_EQ(GrommetCount(-135), -14);
+    // A negative sum keeps its sign whichever way its count rounds: down, up, or on a 5.
+    for (std::int32_t s = 1; s <= 1200; ++s)
+        ASSERT_EQ(GrommetCount(-s), -GrommetCount(s)) << "sum " << -s;
     EXPECT_EQ(GrommetCount(std::numeric_limits<std::int32_t>::min()), -214748365);
     EXPECT_EQ(GrommetCount(std::numeric_limits<std::int32_t>::max()), 214748365);
 }

@@ -124,16 +124,9 @@ TEST_F(WindowTest, ALongComplaintWrapsAtHalfTheScreen) {
                  });
 }
 
-TEST(ApplicationTitle, IsTheProgramNameUpToItsFirstDot) {
-    for (const auto& [path, title] : std::vector<std::pair<std::u16string, std::u16string>>{
-             {u"/usr/bin/signcalc", u"signcalc"},
-             {u"C:\\Program Files\\Shop\\SIGNCALC.EXE", u"Signcalc"},
-             {u"signCalc.portable.exe", u"signcalc"},
-             {u"Калькулятор.exe", u"Калькулятор"},
-             {u"ЩИТ", u"Щит"},
-             {u"", u""},
-         })
-        EXPECT_EQ(TitleFromProgramPath(path), title);
+// The title rule itself is the library's case (library.tsv's title rows); here, its reading of
+// the running program's path.
+TEST(ApplicationTitle, IsTheProgramsOwnName) {
     EXPECT_EQ(Application->Title(), u"window_tests");
 }
 

@@ -156,13 +156,6 @@ TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
     }
 }
 
-// Offscreen, Qt stacks no windows: the box's place over the stay-on-top window is seen under a
-// real window manager (tests/x11).
-TEST_F(WindowTest, TheMessageBoxStaysAboveTheStayOnTopWindow) {
-    LIBRARY_ROWS(steps, "above");
-    FAIL() << steps.front().Where() << " has no way to run here";
-}
-
 // A system locale whose decimal separator is the one set, in place of the real one while it lives.
 class SeparatorLocale : public QSystemLocale {
 public:
@@ -419,18 +412,6 @@ TEST(FormLibrary, ALabelReportsWhichButtonPressedItAndWhere) {
         EXPECT_NEAR(pressed.at.first, row.Int(3), 1);
         EXPECT_NEAR(pressed.at.second, row.Int(4), 1);
     }
-}
-
-TEST(ApplicationTitle, LowersCyrillicCapitalsAsItDoesLatinOnes) {
-    for (const auto& [path, title] : std::vector<std::pair<std::u16string, std::u16string>>{
-             {u"ААБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", u"Аабвгдежзийклмнопрстуфхцчшщъыьэюя"},
-             {u"ЀЀЁЂЃЄЅІЇЈЉЊЋЌЍЎЏ", u"Ѐѐёђѓєѕіїјљњћќѝўџ"},
-             {u"AABCDEFGHIJKLMNOPQRSTUVWXYZ", u"Aabcdefghijklmnopqrstuvwxyz"},
-             {u"C:\\ПРОГРАММЫ\\ЁЛКА.EXE", u"Ёлка"},
-             {u"ЖЁЛТЫЙ-ЩИТ2.exe", u"Жёлтый-щит2"},
-             {u"a@[`{аяѐџ.exe", u"a@[`{аяѐџ"}, // around the ranges, and lower already
-         })
-        EXPECT_EQ(TitleFromProgramPath(path), title);
 }
 
 } // namespace
