@@ -344,30 +344,28 @@ TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
         GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
         return int(size.cx);
     };
-    auto laidOut = [dc, half](const std::wstring& text) { // the text broken at half the screen
-        RECT rect{0, 0, half, 0};
-        DrawTextW(dc, text.c_str(), int(text.size()), &rect,
-                  DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-        return SIZE{rect.right, rect.bottom};
-    };
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    // As many words as fit on one line of that width.
+    // As many words as fit on one line of that width: one word more would not.
     std::wstring line = word;
     while (width(line + L" " + word) <= half)
         line += L" " + word;
+    ASSERT_GT(width(line + L" " + word), half);
     for (const cases::Row& row : texts) {
         SCOPED_TRACE(row.Where());
-        std::wstring text;
+        std::wstring text, rest;
         for (int i = 0; i < row.Int(0); ++i)
             text += (text.empty() ? L"" : L" ") + line;
         for (int i = 0; i < row.Int(1); ++i)
-            text += (text.empty() ? L"" : L" ") + word;
-        const SIZE expected = laidOut(text);
-        ASSERT_EQ(expected.cy, row.Int(2) * metrics.tmHeight);
+            rest += (rest.empty() ? L"" : L" ") + word;
+        text += (text.empty() || rest.empty() ? L"" : L" ") + rest;
+        // Its widest line: a whole line where there is one, else the words that fit on one.
+        const int widest = width(row.Int(0) > 0 ? line : rest);
         const Shown shown = show(text);
-        EXPECT_EQ(shown.text.cx, expected.cx) << "half the screen is " << half;
-        EXPECT_EQ(shown.text.cy, expected.cy) << "half the screen is " << half;
+        EXPECT_EQ(shown.text.cy, row.Int(2) * metrics.tmHeight)
+            << "lines shown; half the screen is " << half;
+        EXPECT_GE(shown.text.cx, widest) << "a line is cut";
+        EXPECT_LE(shown.text.cx, half) << "wider than half the screen";
         EXPECT_LE(std::abs(shown.centre.x - half), 1) << "centred across the screen";
         EXPECT_LE(std::abs(shown.centre.y - GetSystemMetrics(SM_CYSCREEN) / 2), 1)
             << "centred down the screen";

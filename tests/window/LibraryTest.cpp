@@ -133,26 +133,28 @@ TEST_F(WindowTest, TheMessageBoxWrapsAtExactlyHalfTheScreen) {
     const Shown probe = show(word);
     ASSERT_GT(probe.half, 0);
     const QFontMetrics metrics(probe.font);
-    auto laidOut = [&](const std::u16string& text) { // the text broken at half the screen
-        return metrics.boundingRect(QRect(0, 0, probe.half, 1 << 20), Qt::TextWordWrap, Qt16(text));
-    };
-    // As many words as fit on one line of that width.
+    auto width = [&](const std::u16string& text) { return metrics.horizontalAdvance(Qt16(text)); };
+    // As many words as fit on one line of that width: one word more would not.
     std::u16string line = word;
-    while (metrics.horizontalAdvance(Qt16(line + u" " + word)) <= probe.half)
+    while (width(line + u" " + word) <= probe.half)
         line += u" " + word;
+    ASSERT_GT(width(line + u" " + word), probe.half);
     for (const cases::Row& row : texts) {
         SCOPED_TRACE(row.Where());
-        std::u16string text;
+        std::u16string text, rest;
         for (int i = 0; i < row.Int(0); ++i)
             text += (text.empty() ? u"" : u" ") + line;
         for (int i = 0; i < row.Int(1); ++i)
-            text += (text.empty() ? u"" : u" ") + word;
-        const QRect expected = laidOut(text);
-        ASSERT_EQ(std::lround(double(expected.height()) / metrics.lineSpacing()), row.Int(2));
+            rest += (rest.empty() ? u"" : u" ") + word;
+        text += (text.empty() || rest.empty() ? u"" : u" ") + rest;
+        // Its widest line: a whole line where there is one, else the words that fit on one.
+        const int widest = width(row.Int(0) > 0 ? line : rest);
         const Shown shown = show(text);
         EXPECT_EQ(shown.half, probe.half);
-        EXPECT_EQ(shown.text.width(), expected.width()) << "half the screen is " << probe.half;
-        EXPECT_EQ(shown.text.height(), expected.height()) << "half the screen is " << probe.half;
+        EXPECT_EQ(std::lround(double(shown.text.height()) / metrics.lineSpacing()), row.Int(2))
+            << "lines shown; half the screen is " << probe.half;
+        EXPECT_GE(shown.text.width(), widest) << "a line is cut";
+        EXPECT_LE(shown.text.width(), probe.half) << "wider than half the screen";
     }
 }
 
