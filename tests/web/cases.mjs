@@ -36,6 +36,9 @@ export function rows(kind) {
     return found;
 }
 
+// The rows of one kind that are for the page, in the file's order.
+export const forThePage = (kind) => rows(kind).filter((row) => row.web);
+
 // A test's options for a row: skipped, and saying why, when the row is not for the page.
 export const applies = (row) => ({ skip: !row.web && `${row.where} is not for the page` });
 

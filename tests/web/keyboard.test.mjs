@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { rows } from './cases.mjs';
+import { forThePage } from './cases.mjs';
 import { asTextarea, desktop, focusedControl, kinds, shown, startSession, user } from './harness.mjs';
 
 let session;
@@ -29,8 +29,9 @@ test('Tab and Shift+Tab follow the tab order and enter each group on its checked
     // Neither group's first or last button is checked, so a stop on the wrong one shows.
     await act.chooseMaterial(2);
     await act.chooseKind(1);
-    await act.click(`#${rows('tab')[0].fields[1]}`);
-    const stops = rows('tab').filter((row) => row.web && row.fields[0] === 'Form1').map(({ fields: [, stop] }) =>
+    const tab = forThePage('tab');
+    await act.click(`#${tab[0].fields[1]}`);
+    const stops = tab.filter((row) => row.fields[0] === 'Form1').map(({ fields: [, stop] }) =>
         stop === 'RGMaterial' ? 'material 2' : stop === 'GroupBox1' ? kinds[1] : stop);
     assert.deepEqual(await walk(page, 'Tab', stops.length - 1), stops);
     assert.deepEqual(await walk(page, 'Shift+Tab', stops.length - 1), [...stops].reverse());
@@ -45,7 +46,8 @@ test('the arrows move the kind round its buttons in their tab order', async () =
     assert.equal(await focused(page), 'RadioButton1');
     // Down and Right go to the next button in the tab order, Up and Left to the one before, round
     // at either end.
-    const order = rows('tab').filter((row) => row.fields[0] === 'GroupBox1').map((r) => r.fields[1]);
+    const order = forThePage('tab').filter((row) => row.fields[0] === 'GroupBox1')
+        .map((r) => r.fields[1]);
     let at = order.indexOf('RadioButton1');
     const steps = [['ArrowDown', 1], ['ArrowDown', 1], ['ArrowDown', 1], ['ArrowUp', -1],
                    ['ArrowRight', 1], ['ArrowLeft', -1]].map(([key, step]) => {

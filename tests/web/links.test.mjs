@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { rows } from './cases.mjs';
+import { forThePage } from './cases.mjs';
 import { shopAddress, startSession, until } from './harness.mjs';
 
 let session;
@@ -13,7 +13,7 @@ before(async () => { session = await startSession(); });
 after(async () => { await session?.close(); });
 
 // Each link label with the path its press opens after the shop's address.
-const links = rows('link').filter((row) => row.web).map((row) => row.fields);
+const links = forThePage('link').map((row) => row.fields);
 
 // Records, in the page, every window.open call and every context menu event; whether the page
 // refused the menu is read once the event has gone through all its listeners.
