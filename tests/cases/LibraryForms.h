@@ -9,10 +9,48 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace cases {
+
+// The edits of a taborder row on `parent`, each holding its letter (A the first made) and given
+// the tab order the row writes for it.
+inline void AddTabOrderEdits(TWinControl& parent, const Row& row) {
+    const std::vector<std::string> orders = Words(row[0]);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        auto* edit = new TLabeledEdit(&parent);
+        edit->SetBounds(10, 10 + 30 * int(i), 60, 21);
+        edit->SetText(std::u16string(1, char16_t(u'A' + i)));
+        if (orders[i] != "-")
+            edit->SetTabOrder(std::stoi(orders[i]));
+    }
+}
+
+// A labelled edit limited to 4 characters that counts its OnChange, for the change rows: a step
+// from code is done here, and Step says which other one the suite is to do.
+struct ChangeEdit {
+    ChangeEdit(const ChangeEdit&) = delete; // its callback holds it
+    ChangeEdit& operator=(const ChangeEdit&) = delete;
+    explicit ChangeEdit(TWinControl& parent) : edit(new TLabeledEdit(&parent)) {
+        edit->OnChange = [this](TObject*) { ++changes; };
+        edit->SetBounds(10, 30, 60, 21);
+        edit->SetMaxLength(4);
+    }
+    enum class Gesture { None, Show, Type };
+    Gesture Step(const Row& step) {
+        if (step[0] == "code")
+            edit->SetText(step.Text(1));
+        else if (step[0] != "show" && step[0] != "typed")
+            throw std::invalid_argument(step.Where() + ": no way " + step[0]);
+        return step[0] == "show"    ? Gesture::Show
+               : step[0] == "typed" ? Gesture::Type
+                                    : Gesture::None;
+    }
+    TLabeledEdit* edit;
+    int changes = 0;
+};
 
 // Four radio buttons in one group box, named Radio0…Radio3, each counting its OnClick.
 struct RadioSet {

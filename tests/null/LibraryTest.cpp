@@ -35,6 +35,12 @@ protected:
     TForm form_;
 };
 
+// A form of Tahoma 11, the layout's own font, of that client size.
+void Prepare(TForm& form, int width, int height) {
+    form.SetFont(u"Tahoma", 11);
+    form.SetClientSize(width, height);
+}
+
 const TControl* Focused() {
     return null::TheToolkit().focused;
 }
@@ -43,16 +49,8 @@ TEST_F(NullTest, ControlsWithoutATabOrderFollowInCreationOrder) {
     for (const cases::Row& row : Rows("taborder")) {
         SCOPED_TRACE(row.Where());
         TForm form;
-        form.SetFont(u"Tahoma", 11);
-        form.SetClientSize(100, 200);
-        const std::vector<std::string> orders = cases::Words(row[0]);
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            auto* edit = new TLabeledEdit(&form);
-            edit->SetBounds(10, 10 + 30 * int(i), 60, 21);
-            edit->SetText(std::u16string(1, char16_t(u'A' + i)));
-            if (orders[i] != "-")
-                edit->SetTabOrder(std::stoi(orders[i]));
-        }
+        Prepare(form, 100, 200);
+        cases::AddTabOrderEdits(form, row);
         form.Show();
         const std::string& expected = row[1];
         std::string visited;
@@ -105,29 +103,22 @@ TEST_F(NullTest, ArrowsInARadioSetSkipADisabledButton) {
 }
 
 TEST_F(NullTest, OnChangeFollowsEachRealChangeOfText) {
-    auto* edit = new TLabeledEdit(&form_);
-    int changes = 0;
-    edit->OnChange = [&changes](TObject*) { ++changes; };
-    edit->SetBounds(10, 30, 60, 21);
-    edit->SetMaxLength(4);
+    cases::ChangeEdit changed(form_);
+    TLabeledEdit* edit = changed.edit;
     for (const cases::Row& step : Rows("change")) {
         SCOPED_TRACE(step.Where());
-        const std::string& how = step[0];
-        if (how == "code") {
-            edit->SetText(step.Text(1));
-        } else if (how == "show") {
+        const auto gesture = changed.Step(step);
+        if (gesture == cases::ChangeEdit::Gesture::Show) {
             ASSERT_FALSE(edit->HasNative());
             form_.Show();
-        } else if (how == "typed") {
+        } else if (gesture == cases::ChangeEdit::Gesture::Type) {
             null::Type(*edit, step.Text(1));
-        } else {
-            FAIL() << "no way " << how;
         }
         EXPECT_EQ(edit->Text(), step.Text(2));
         if (edit->HasNative()) {
             EXPECT_EQ(null::NativeOf(*edit).text, step.Text(2));
         }
-        EXPECT_EQ(changes, step.Int(3));
+        EXPECT_EQ(changed.changes, step.Int(3));
     }
 }
 
@@ -205,8 +196,7 @@ TEST_F(NullTest, WhatAControlIsGivenBeforeItsNativePartIsShownWhenItIs) {
     for (const cases::Row& row : Rows("made")) {
         SCOPED_TRACE(row.Where());
         TForm form;
-        form.SetFont(u"Tahoma", 11);
-        form.SetClientSize(200, 100);
+        Prepare(form, 200, 100);
         TControl* control = nullptr;
         if (row[0] == "CheckBox")
             control = new TCheckBox(&form);
@@ -278,8 +268,7 @@ TEST_F(NullTest, ANewFontScalesTheLayoutAndEveryControlInIt) {
         SCOPED_TRACE(row.Where());
         null::Reset();
         TForm form;
-        form.SetFont(u"Tahoma", 11);
-        form.SetClientSize(200, 150);
+        Prepare(form, 200, 150);
         auto* box = new TGroupBox(&form);
         box->SetBounds(10, 10, 150, 100);
         auto* radio = new TRadioButton(box);
@@ -302,8 +291,7 @@ TEST_F(NullTest, ARadioGroupsRowsShareItsHeightEvenly) {
         null::Reset();
         null::TheToolkit().lineHeight = row.Int(2);
         TForm form;
-        form.SetFont(u"Tahoma", 11);
-        form.SetClientSize(200, 150);
+        Prepare(form, 200, 150);
         auto* group = new TRadioGroup(&form);
         group->SetBounds(10, 10, 150, row.Int(1));
         std::vector<std::u16string> items;
@@ -330,8 +318,7 @@ TEST_F(NullTest, LinksAreReadAfterTheControlsOnlyWhereTheyAreFocusStops) {
         null::TheToolkit().links =
             row[0] == "stops" ? TLinkStops::AfterTheControls : TLinkStops::WithTheLabels;
         TForm form;
-        form.SetFont(u"Tahoma", 11);
-        form.SetClientSize(300, 200);
+        Prepare(form, 300, 200);
         auto* edit = new TLabeledEdit(&form);
         edit->SetName(u"A");
         edit->EditLabel().SetName(u"a");

@@ -451,14 +451,7 @@ TEST_F(FormLibraryTest, ControlsWithoutATabOrderFollowInCreationOrder) {
     for (const cases::Row& row : rows) {
         SCOPED_TRACE(row.Where());
         auto form = NewForm();
-        const std::vector<std::string> orders = cases::Words(row[0]);
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            auto* edit = new TLabeledEdit(form.get());
-            edit->SetBounds(10, 10 + 30 * int(i), 60, 21);
-            edit->SetText(std::u16string(1, char16_t(u'A' + i)));
-            if (orders[i] != "-")
-                edit->SetTabOrder(std::stoi(orders[i]));
-        }
+        cases::AddTabOrderEdits(*form, row);
         Show(*form);
         const std::string& expected = row[1];
         std::string visited;

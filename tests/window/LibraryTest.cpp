@@ -224,14 +224,7 @@ TEST_F(FormLibraryTest, ControlsWithoutATabOrderFollowInCreationOrder) {
         TForm form;
         form.SetFont(u"Tahoma", 11);
         form.SetClientSize(100, 200);
-        const std::vector<std::string> orders = cases::Words(row[0]);
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            auto* edit = new TLabeledEdit(&form);
-            edit->SetBounds(10, 10 + 30 * int(i), 60, 21);
-            edit->SetText(std::u16string(1, char16_t(u'A' + i)));
-            if (orders[i] != "-")
-                edit->SetTabOrder(std::stoi(orders[i]));
-        }
+        cases::AddTabOrderEdits(form, row);
         Show(form);
         const std::string& expected = row[1];
         std::string visited;
@@ -321,32 +314,25 @@ TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
 // widget's own report of it none; typing raises one a key the edit takes.
 TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
     LIBRARY_ROWS(steps, "change");
-    auto* edit = new TLabeledEdit(&form_);
-    int changes = 0;
-    edit->OnChange = [&changes](TObject*) { ++changes; };
-    edit->SetBounds(10, 30, 60, 21);
-    edit->SetMaxLength(4);
+    cases::ChangeEdit changed(form_);
+    TLabeledEdit* edit = changed.edit;
     for (const cases::Row& step : steps) {
         SCOPED_TRACE(step.Where());
-        const std::string& how = step[0];
-        if (how == "code") {
-            edit->SetText(step.Text(1));
-        } else if (how == "show") {
+        const auto gesture = changed.Step(step);
+        if (gesture == cases::ChangeEdit::Gesture::Show) {
             ASSERT_FALSE(edit->HasNative());
             Show();
-        } else if (how == "typed") {
+        } else if (gesture == cases::ChangeEdit::Gesture::Type) {
             QWidget* field = Widget(*edit);
             field->setFocus();
             QTest::keyClick(field, Qt::Key_End);
             TypeKeys(field, step[1]);
-        } else {
-            FAIL() << "no way " << how;
         }
         EXPECT_EQ(edit->Text(), step.Text(2));
         if (edit->HasNative()) {
             EXPECT_EQ(QtWidget<QLineEdit>(*edit)->text(), Qt16(step.Text(2)));
         }
-        EXPECT_EQ(changes, step.Int(3));
+        EXPECT_EQ(changed.changes, step.Int(3));
     }
 }
 
