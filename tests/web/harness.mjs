@@ -144,8 +144,10 @@ const quiet = [
     '--font-render-hinting=none',
 ];
 
-export async function launch() {
-    return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: quiet });
+// `hinting`: the font hinting a desktop's Chromium has, rather than none, the tests' default.
+export async function launch({ hinting = false } = {}) {
+    const args = hinting ? quiet.filter((a) => !a.startsWith('--font-render-hinting')) : quiet;
+    return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args });
 }
 
 // A browser with the site served, and fresh pages on it: each page in a context of its own (its
