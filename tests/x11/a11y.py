@@ -1,6 +1,9 @@
 """A private D-Bus session for the tests that read the calculator through AT-SPI, as a screen
 reader does, and the helpers they share.
 
+Run as `a11y.py [--home] -- COMMAND...`, it runs COMMAND in such a session (for tests of other
+languages, the browsers'); --home gives the session a home folder of its own as well.
+
 A test calls session_main(inside, limit): run as `TEST.py PATH-TO-SIGNCALC`, it starts itself
 again inside a private session bus (dbus-run-session), where the accessibility bus is started on
 demand, and there calls inside(PATH-TO-SIGNCALC), which returns a list of failures.
@@ -28,21 +31,29 @@ PROGRAM_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
                "NO_AT_BRIDGE": None}
 
 
-def _outside(script, program_path, limit):
-    """Starts `script` again in a private session bus with a runtime directory of its own, so
-    that neither the bus nor the accessibility bus is shared with a desktop or another test."""
+def run_in_private_session(command, limit=None, home=False):
+    """Runs `command` (an argument list) in a private session bus with a runtime directory of its
+    own (and, where `home` says so, a home of its own too), so that neither the bus nor the
+    accessibility bus is shared with a desktop or another test: the accessibility bus launcher
+    puts its socket in the runtime directory, or in ~/.cache/at-spi when there is none, where
+    every test of the user would share one bus and a test that ends would take it from the
+    others. Returns the command's exit status."""
     if not shutil.which("dbus-run-session"):
         raise xsession.Failure("dbus-run-session is missing (Debian package dbus)")
     runtime = tempfile.mkdtemp(prefix="signcalc-a11y-")
     environment = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+    if home:
+        os.mkdir(os.path.join(runtime, "home"), 0o700)
+        environment.update(HOME=os.path.join(runtime, "home"))
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+            environment.pop(name, None)
     # The accessibility bus launcher would publish its address on a desktop's X display.
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
                  "NO_AT_BRIDGE"):
         environment.pop(name, None)
     # In a process group of its own, so that it can be stopped whole, bus daemons included.
-    session = subprocess.Popen(
-        ["dbus-run-session", "--", sys.executable, os.path.abspath(script), INSIDE,
-         program_path], env=environment, start_new_session=True)
+    session = subprocess.Popen(["dbus-run-session", "--", *command], env=environment,
+                               start_new_session=True)
     try:
         return session.wait(timeout=limit)
     except subprocess.TimeoutExpired:
@@ -59,6 +70,12 @@ def _outside(script, program_path, limit):
             except subprocess.TimeoutExpired:
                 pass
         shutil.rmtree(runtime, ignore_errors=True)
+
+
+def _outside(script, program_path, limit):
+    """Starts `script` again in a private session (run_in_private_session)."""
+    return run_in_private_session(
+        [sys.executable, os.path.abspath(script), INSIDE, program_path], limit)
 
 
 def session_main(inside, limit):
@@ -187,3 +204,14 @@ def price_banner_board(pyatspi, frame, expect):
     start = "Схема движения (55х50 см, банерная ткань с люверсами)"
     return expect(description.startswith(start),
                   f"description {description!r}, expected it to start {start!r}")
+
+
+if __name__ == "__main__":
+    # CTest stops a test with SIGTERM: unwind, so that the session's processes stop with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(3))
+    arguments = sys.argv[1:]
+    private_home = arguments[:1] == ["--home"]
+    arguments = arguments[1:] if private_home else arguments
+    if arguments[:1] != ["--"] or len(arguments) < 2:
+        sys.exit("usage: a11y.py [--home] -- COMMAND...")
+    sys.exit(run_in_private_session(arguments[1:], home=private_home))
