@@ -144,10 +144,42 @@ const quiet = [
     '--font-render-hinting=none',
 ];
 
-// `hinting`: the font hinting a desktop's Chromium has, rather than none, the tests' default.
-export async function launch({ hinting = false } = {}) {
-    const args = hinting ? quiet.filter((a) => !a.startsWith('--font-render-hinting')) : quiet;
-    return chromium.launch({ executablePath: chromiumOnPath(), headless: true, args });
+// What Chromium reports on a page's console of its policies: a Content-Security-Policy or Trusted
+// Types violation, or a Permissions-Policy it cannot read.
+const policyReport = /Content Security Policy|Trusted ?Type|Permissions[- ]Policy/i;
+
+// Debian's Chromium, headless, with `args` besides the quiet ones. `hinting`: the font hinting a
+// desktop's Chromium has, rather than none, the tests' default. Every page of every context it
+// opens is watched for the policies' reports, and closing it fails when one came that no test took
+// as the refusal it caused on purpose (`takeReports`).
+export async function launch({ hinting = false, args = [] } = {}) {
+    const own = hinting ? quiet.filter((a) => !a.startsWith('--font-render-hinting')) : quiet;
+    const browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true,
+                                            args: [...own, ...args] });
+    const reports = [];
+    const newContext = browser.newContext.bind(browser);
+    browser.newContext = async (options) => {
+        const context = await newContext(options);
+        context.on('console', (m) => policyReport.test(m.text()) && reports.push(m.text()));
+        return context;
+    };
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        if (reports.length)
+            throw new Error(`the page's policies reported:\n${reports.join('\n')}`);
+    };
+    browser.policyReports = reports;
+    return browser;
+}
+
+// Takes from `browser`'s policy reports those that match `pattern`, once at least one has come.
+export async function takeReports(browser, pattern) {
+    const reports = browser.policyReports;
+    await until(() => reports.some((r) => pattern.test(r)), `a report matching ${pattern}`);
+    const taken = reports.filter((r) => pattern.test(r));
+    reports.splice(0, reports.length, ...reports.filter((r) => !pattern.test(r)));
+    return taken;
 }
 
 // A browser with the site served, and fresh pages on it: each page in a context of its own (its

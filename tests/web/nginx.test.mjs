@@ -11,7 +11,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { desktop, launch, siteDir, until, user } from './harness.mjs';
+import { desktop, launch, siteDir, takeReports, until, user } from './harness.mjs';
 
 const nginxPath = process.env.SIGNCALC_NGINX ?? '/usr/sbin/nginx';
 const brotliModule = process.env.SIGNCALC_NGINX_BROTLI ??
@@ -83,12 +83,15 @@ http {
     browser = await launch();
 });
 after(async () => {
-    await browser?.close();
-    if (nginx && nginx.exitCode === null) {
-        nginx.kill();
-        await new Promise((resolve) => nginx.once('exit', resolve));
+    try {
+        await browser?.close();
+    } finally {
+        if (nginx && nginx.exitCode === null) {
+            nginx.kill();
+            await new Promise((resolve) => nginx.once('exit', resolve));
+        }
+        await rm(work, { recursive: true, force: true });
     }
-    await rm(work, { recursive: true, force: true });
 });
 
 // A plain GET, its body as sent (no decoding).
@@ -201,6 +204,7 @@ test('the page works in a frame of its own site, and is refused in a frame of an
         await page.goto(`${foreign}embed.html`); // the load of the frame's page too
         await until(() => messages.some((m) => /violates .*"frame-ancestors 'self'"/.test(m)),
                     'the browser refusing the frame for its frame-ancestors');
+        await takeReports(browser, /violates .*"frame-ancestors 'self'"/);
         const framed = page.frames()[1];
         assert.equal(framed.url(), 'chrome-error://chromewebdata/', 'the frame shows a page');
         assert.equal(await framed.evaluate(() => document.getElementById('Form1')), null);

@@ -673,9 +673,14 @@ var SC = {
   // Works offline and installs to a home screen once the service worker has cached the site. A
   // worker already there is asked to look for a newer site at once, so that the next visit shows
   // it, rather than when the browser gets round to it.
+  // The policy takes script addresses as Trusted Types only, and this one makes the one the page
+  // needs, its worker's, whatever it is asked for.
   if ("serviceWorker" in navigator)
     addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").then(function (registration) {
+      var worker = self.trustedTypes ? trustedTypes.createPolicy("signcalc", {
+        createScriptURL: function () { return "sw.js"; }
+      }).createScriptURL("") : "sw.js";
+      navigator.serviceWorker.register(worker).then(function (registration) {
         if (registration.active) return registration.update();
       }).catch(function () {});
     });
