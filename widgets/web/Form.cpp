@@ -1,14 +1,15 @@
 // The form on the page: a panel below a caption that stands for the window's title bar (the
 // page's own title is the caption too), in its font, placed by the page.
+#include "Element.h"
 #include "Native.h"
 
 #include <emscripten.h>
 
 #include <vector>
 
-EM_JS(int, sc_form_font, (int element, const char16_t* family, int length, int pixelHeight),
-      { return SC.formFont(element, SC.str(family, length), pixelHeight); });
-EM_JS(void, sc_show, (int element, int centred), { SC.show(element, centred); });
+EM_JS(int, sc_line_height, (int element, const char16_t* face, int length, int pixelHeight),
+      { return SC.lineHeight(element, SC.str(face, length), pixelHeight); });
+EM_JS(void, sc_show, (int element), { SC.show(element); });
 EM_JS(double, sc_captions_scale, (int element), { return SC.captionsScale(element); });
 EM_JS(void, sc_close, (int element), { SC.close(element); });
 
@@ -43,13 +44,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void SignCalcFontChanged(int element) {
     }
 }
 
-// Gives the panel the form's font, and measures it.
+// Measures the font the panel has been given (Element.cpp), in the site's face of its family
+// where the page has one.
 int PeerLineHeight(const TForm& form) {
     if (form.FontHeight() <= 0)
         return 0;
-    const std::u16string& family = form.FontFamily();
-    return sc_form_font(form.Native().element, family.data(), static_cast<int>(family.size()),
-                        form.FontHeight());
+    const std::u16string face = FaceOf(form.FontFamily());
+    return sc_line_height(form.Native().element, face.data(), static_cast<int>(face.size()),
+                          form.FontHeight());
 }
 
 // In a font other than the layout's own, the captions as the page shows them.
@@ -59,7 +61,8 @@ double PeerCaptionsScale(const TForm& form) {
 
 void PeerShow(const TForm& form) {
     ArrangeTabOrder(form);
-    sc_show(form.Native().element, form.Position() == TPosition::poDesktopCenter);
+    PeerApply(form, prBounds); // with its position, which is taken as the form is shown
+    sc_show(form.Native().element);
 }
 
 // A page cannot end itself: the form leaves the page.

@@ -1,6 +1,6 @@
 # The numbers page.js and the program exchange, written out for the page from the C++ that defines
-# them: the page's event kinds (TPageEvent in Native.h, numbered in order) and the bits of a font
-# style and of the shift keys (TFontStyle and TShiftFlag in Forms.h). Run when the build is
+# them: the page's event kinds (TPageEvent in Native.h, numbered in order) and the bits of the
+# shift keys (TShiftFlag in Forms.h). Run when the build is
 # configured, and again whenever either header changes.
 function(signcalc_page_constants output)
     set(native ${CMAKE_CURRENT_SOURCE_DIR}/Native.h)
@@ -22,7 +22,7 @@ function(signcalc_page_constants output)
     endforeach()
     list(JOIN entries ", " events)
 
-    foreach(enum TFontStyle TShiftFlag)
+    foreach(enum TShiftFlag)
         if(NOT forms_text MATCHES "enum ${enum} : unsigned {([^}]*)}")
             message(FATAL_ERROR "no ${enum} in ${forms}")
         endif()
@@ -41,7 +41,6 @@ function(signcalc_page_constants output)
     file(CONFIGURE OUTPUT ${output} CONTENT
 "// Written by PageConstants.cmake from Native.h and Forms.h: the numbers the program takes.
 var SC_EVENT = {${events}};
-var SC_STYLE = {${TFontStyle}};
 var SC_SHIFT = {${TShiftFlag}};
 ")
 endfunction()

@@ -1,73 +1,44 @@
-// The page's elements of the form library's controls (Peer.h), made and changed through page.js.
+// The page's elements of the form library's controls (Peer.h), made and changed through page.js:
+// the program says what each element is (Element.h) and the script makes it so.
+#include "Element.h"
 #include "Native.h"
 
 #include <emscripten.h>
 
 #include <vector>
 
-// The page's calls, one line each into page.js.
-EM_JS(int, sc_create, (int parent, const char* kind, const char16_t* name, int length),
-      { return SC.create(parent, UTF8ToString(kind), SC.str(name, length)); });
-EM_JS(void, sc_remove, (int element), {
-    SC.els[element].remove();
-    SC.els[element] = null;
-});
-EM_JS(void, sc_set_name, (int element, const char16_t* name, int length),
-      { SC.setName(element, SC.str(name, length)); });
-EM_JS(void, sc_set_text, (int element, const char16_t* text, int length),
-      { SC.setText(element, SC.str(text, length)); });
-EM_JS(int, sc_text_length, (int element), { return SC.text(element).length; });
-EM_JS(void, sc_copy_text, (int element, char16_t* text), {
-    var s = SC.text(element);
+// An element's description, handed to the script a part at a time: SC.begin opens an element (or
+// SC.text adds a text) inside the one open, SC.end closes it.
+EM_JS(void, sc_begin, (const char* tag), { SC.begin(UTF8ToString(tag)); });
+EM_JS(void, sc_text, (const char16_t* text, int length), { SC.text(SC.str(text, length)); });
+EM_JS(void, sc_attribute, (const char* name, const char16_t* value, int length),
+      { SC.attribute(UTF8ToString(name), length < 0 ? null : SC.str(value, length)); });
+EM_JS(void, sc_style,
+      (const char* property, double number, const char* unit, const char16_t* text, int length), {
+          SC.style(UTF8ToString(property),
+                   unit ? number + UTF8ToString(unit) : SC.str(text, length));
+      });
+EM_JS(void, sc_end, (int control), { SC.end(control); });
+// The element described last: made under `parent` (or the page's own taken), or `element` made so.
+EM_JS(int, sc_create, (int parent), { return SC.create(parent); });
+EM_JS(void, sc_update, (int element, int live), { SC.update(element, live); });
+EM_JS(void, sc_remove, (int element), { SC.remove(element); });
+EM_JS(void, sc_place, (int parent, int child, int before), { SC.place(parent, child, before); });
+EM_JS(void, sc_set_title, (const char16_t* text, int length),
+      { document.title = SC.str(text, length); });
+EM_JS(int, sc_value_length, (int element), { return SC.els[element].value.length; });
+EM_JS(void, sc_copy_value, (int element, char16_t* text), {
+    var s = SC.els[element].value;
     for (var i = 0; i < s.length; ++i)
         HEAPU16[(text >> 1) + i] = s.charCodeAt(i);
 });
-EM_JS(void, sc_set_bounds, (int element, double left, double top, double width, double height),
-      { SC.setBounds(element, left, top, width, height); });
-EM_JS(void, sc_set_enabled, (int element, int enabled), { SC.setEnabled(element, enabled); });
-EM_JS(void, sc_set_font, (int element, int color, int style),
-      { SC.setFont(element, color, style); });
-EM_JS(void, sc_set_flag, (int element, const char* name, int on),
-      { SC.inner(SC.els[element])[UTF8ToString(name)] = !!on; });
-EM_JS(int, sc_flag, (int element, const char* name),
-      { return SC.inner(SC.els[element])[UTF8ToString(name)] ? 1 : 0; });
-EM_JS(void, sc_label_for, (int label, int control, int field),
-      { SC.labelFor(label, control, field); });
-EM_JS(void, sc_place, (int parent, int child, int before), { SC.place(parent, child, before); });
-EM_JS(void, sc_set_scale, (int element, double scale),
-      { SC.els[element].style.setProperty("--scale", scale); });
-EM_JS(void, sc_set_max_length, (int element, int length), {
+EM_JS(int, sc_checked, (int element), {
     var el = SC.els[element];
-    if (length > 0)
-        el.maxLength = length;
-    else
-        el.removeAttribute("maxlength");
+    return (el.matches("input") ? el : el.querySelector("input")).checked ? 1 : 0;
 });
-EM_JS(void, sc_set_wrap, (int element, int wrap),
-      { SC.els[element].wrap = wrap ? "soft" : "off"; });
-EM_JS(void, sc_clear_items, (int element), { SC.clearItems(element); });
-EM_JS(void, sc_set_link, (int element), { SC.setLink(element); });
-EM_JS(void, sc_add_item, (int element, const char16_t* caption, int length),
-      { SC.addItem(element, SC.str(caption, length)); });
-EM_JS(void, sc_set_item_bounds,
-      (int element, int index, double left, double top, double width, double height), {
-          var item = SC.els[element].querySelectorAll(":scope > label")[index];
-          if (!item)
-              return; // the items come after the box's bounds
-          var s = item.style;
-          s.left = left + "px";
-          s.top = top + "px";
-          s.width = width + "px";
-          s.height = height + "px";
-      });
 EM_JS(int, sc_item_index, (int element), {
     var radio = SC.els[element].querySelector(":scope > label > input:checked");
     return radio ? Number(radio.value) : -1;
-});
-EM_JS(void, sc_set_item_index, (int element, int index), {
-    var radios = SC.els[element].querySelectorAll(":scope > label > input");
-    for (var i = 0; i < radios.length; ++i)
-        radios[i].checked = i == index;
 });
 
 namespace {
@@ -78,96 +49,51 @@ std::vector<TNative*>& Natives() {
     return natives;
 }
 
-// The page's element of each kind of control (page.js makes it): a form's panel below a caption
-// that stands for the window's title bar; a text <input>; a <textarea> without scroll bars; a
-// <button type="button">, which Enter in the page does not press; a <label> around a check box and
-// its caption, so that the caption toggles it too; a radio input named after its parent, so that
-// the browser makes the buttons of one parent exclude each other and moves among them with the
-// arrow keys; a <fieldset> with its caption as its <legend>; a <fieldset role="radiogroup"> of
-// <label>s, each around a radio input and its caption; a <span> for a label.
-const char* const kElementKinds[] = {"form",     "label", "edit",     "memo",      "button",
-                                     "checkbox", "radio", "groupbox", "radiogroup"};
+// What the user changes lives in an input's value and check, which the page keeps apart from the
+// attributes the program writes: a change from code sets them too (page.js, SC.update).
+enum TLive { kNothing = 0, kValues = 1, kChecks = 2 };
 
-std::u16string TextOf(int element) {
-    std::u16string text(static_cast<std::size_t>(sc_text_length(element)), u'\0');
-    sc_copy_text(element, text.data());
-    return text;
-}
-
-void ApplyItemBounds(int element, const TRadioGroup& group) {
-    for (int i = 0; i < static_cast<int>(group.Items().size()); ++i) {
-        const TBounds b = RadioItemBounds(group, i);
-        sc_set_item_bounds(element, i, b.left, b.top, b.width, b.height);
-    }
-}
-
-void ApplyText(int element, const TControl& control) {
-    if (control.Kind() == TControlKind::Memo) // the page keeps lines apart with LF alone
-        SetText(element, WithLineBreaks(TextOf(control), u"\n"));
-    else if (control.Kind() != TControlKind::RadioButton) // a label beside one names it
-        SetText(element, TextOf(control));
-}
-
-void Apply(int element, const TControl& control, TProperty property) {
+int LiveOf(TProperty property) {
     switch (property) {
-    case prBounds: {
-        if (control.Kind() == TControlKind::Form) // for what page.css sizes (a check box's box)
-            sc_set_scale(element, static_cast<const TForm&>(control).LayoutScale());
-        // CSS pixels need no rounding: the browser maps them to the device's pixels.
-        const TBounds b = ScaledBounds(control);
-        sc_set_bounds(element, b.left, b.top, b.width, b.height);
-        if (control.Kind() == TControlKind::RadioGroup)
-            ApplyItemBounds(element, static_cast<const TRadioGroup&>(control));
-        break;
-    }
     case prText:
-        ApplyText(element, control);
-        break;
-    case prMaxLength:
-        sc_set_max_length(element, static_cast<const TLabeledEdit&>(control).MaxLength());
-        break;
-    case prReadOnly:
-        sc_set_flag(element, "readOnly", ReadOnlyOf(control));
-        break;
-    case prChecked: // the page reports no change for this
-        sc_set_flag(element, "checked", CheckedOf(control));
-        break;
-    case prItems: {
-        const auto& group = static_cast<const TRadioGroup&>(control);
-        sc_clear_items(element);
-        for (const auto& item : group.Items())
-            sc_add_item(element, item.data(), static_cast<int>(item.size()));
-        ApplyItemBounds(element, group);
-        sc_set_item_index(element, group.ItemIndex());
-        break;
+        return kValues;
+    case prChecked:
+    case prItems:
+    case prItemIndex:
+        return kChecks;
+    default:
+        return kNothing;
     }
-    case prItemIndex: // the page reports no change for this
-        sc_set_item_index(element, static_cast<const TRadioGroup&>(control).ItemIndex());
-        break;
-    case prEnabled:
-        sc_set_enabled(element, control.Enabled());
-        break;
-    case prFont:
-        if (control.Kind() != TControlKind::Form) { // the form's is set as it is measured
-            const TColor color = control.Font().Color();
-            sc_set_font(element, color == clWindowText ? -1 : static_cast<int>(color & 0xFFFFFF),
-                        static_cast<int>(control.Font().Style()));
-        }
-        break;
-    case prName:
-        sc_set_name(element, control.Name().data(), static_cast<int>(control.Name().size()));
-        break;
-    case prFocusControl:
-        // A text field is named by a <label for> it; any other control through aria-labelledby,
-        // so that pressing the label does not act on the control.
-        if (control.Kind() == TControlKind::Label)
-            if (const TWinControl* named = static_cast<const TLabel&>(control).FocusControl())
-                sc_label_for(element, named->Native().element, named->Kind() == TControlKind::Edit);
-        break;
-    case prBorderStyle: // a page has no frame to size and nothing to stay on top of
-    case prFormStyle:
-        break;
+}
+
+void Describe(const TElement& e) {
+    if (!e.tag) {
+        sc_text(e.text.data(), static_cast<int>(e.text.size()));
+        return;
     }
+    sc_begin(e.tag);
+    for (const TElement::TAttribute& a : e.attributes)
+        sc_attribute(a.name, a.value ? a.value->data() : nullptr,
+                     a.value ? static_cast<int>(a.value->size()) : -1);
+    for (const TElement::TDeclaration& d : e.style)
+        sc_style(d.property, d.number, d.unit, d.text.data(), static_cast<int>(d.text.size()));
+    for (const TElement& child : e.children)
+        Describe(child);
+    sc_end(e.control);
+}
+
+// The page's own title is the form's caption.
+void Title(const TControl& control) {
+    if (control.Kind() == TControlKind::Form) {
+        const std::u16string_view caption = TextOf(control);
+        sc_set_title(caption.data(), static_cast<int>(caption.size()));
+    }
+}
+
+std::u16string ValueOf(int element) {
+    std::u16string text(static_cast<std::size_t>(sc_value_length(element)), u'\0');
+    sc_copy_value(element, text.data());
+    return text;
 }
 
 } // namespace
@@ -185,17 +111,10 @@ TNative::~TNative() {
 }
 
 TNative* PeerCreate(const TControl& control) {
-    const TControlKind kind = control.Kind();
     const int parent = control.Parent() ? control.Parent()->Native().element : -1;
-    const std::u16string& name = control.Name();
-    const int element = sc_create(parent, kElementKinds[static_cast<int>(kind)], name.data(),
-                                  static_cast<int>(name.size()));
-    for (TProperty property : PropertiesToMake(control))
-        Apply(element, control, property);
-    if (control.Kind() == TControlKind::Memo)
-        sc_set_wrap(element, static_cast<const TMemo&>(control).WordWrap());
-    if (IsLink(control))
-        sc_set_link(element);
+    Describe(ElementOf(control, true));
+    const int element = sc_create(parent);
+    Title(control);
     return new TNative(element, control);
 }
 
@@ -204,16 +123,27 @@ void PeerDestroy(TNative* native) {
     delete native;
 }
 
+// The element made again as the control now is: the script changes what differs.
 void PeerApply(const TControl& control, TProperty property) {
-    Apply(control.Native().element, control, property);
+    switch (property) {
+    case prBorderStyle: // a page has no frame to size and nothing to stay on top of
+    case prFormStyle:
+        return;
+    default:
+        break;
+    }
+    Describe(ElementOf(control, false));
+    sc_update(control.Native().element, LiveOf(property));
+    if (property == prText)
+        Title(control);
 }
 
 std::u16string PeerText(const TControl& control) {
-    return TextOf(control.Native().element);
+    return ValueOf(control.Native().element);
 }
 
 bool PeerChecked(const TControl& control) {
-    return sc_flag(control.Native().element, "checked");
+    return sc_checked(control.Native().element);
 }
 
 int PeerItemIndex(const TControl& control) {

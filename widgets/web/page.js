@@ -1,5 +1,6 @@
 // The page's half of the form library, run before the program: the table of the controls'
-// elements, the page events handed to the program (SignCalcEvent), the form's font, the regional
+// elements, which it makes and changes as the program describes them (Element.cpp), the page
+// events handed to the program (SignCalcEvent), the measure of the form's font, the regional
 // decimal separator, the fit to a narrow screen and the offline cache.
 
 var SC = {
@@ -24,50 +25,170 @@ var SC = {
     return el;
   },
 
-  add: function (el, parent) {
+  // The element the program describes (Element.cpp), a part at a time: begin opens an element
+  // inside the one open (the first is the description's root), text adds a text to it, attribute
+  // and style give it one (null, or "" for a style, for none), end closes it; `control` marks the
+  // control's own element, where its child controls go.
+  desc: null,
+  open: [],
+  begin: function (tag) {
+    var node = {tag: tag, attributes: [], style: [], children: [], control: false};
+    if (SC.open.length) SC.open[SC.open.length - 1].children.push(node);
+    else SC.desc = node;
+    SC.open.push(node);
+  },
+  text: function (text) { SC.open[SC.open.length - 1].children.push(text); },
+  attribute: function (name, value) { SC.open[SC.open.length - 1].attributes.push([name, value]); },
+  style: function (name, value) { SC.open[SC.open.length - 1].style.push([name, value]); },
+  end: function (control) { SC.open.pop().control = !!control; },
+
+  // The element described under `parent` (the page's body for a form): the page's own, written
+  // by the build, where it has one that is exactly what is described and not yet taken, else a new
+  // one; the number the program knows its control's element by.
+  create: function (parent) {
+    var d = SC.desc, box = parent >= 0 ? SC.els[parent] : document.body;
+    var root = SC.written(box, d), fresh = !root;
+    if (fresh) root = document.createElement(d.tag);
+    else SC.mark(root, d);
+    root._made = true;
+    var el = SC.apply(root, d, 0); // a written element keeps what the user did on it
+    el._root = root;
     el._h = SC.els.length;
     SC.els.push(el);
-    if (parent >= 0 && el.parentNode !== SC.els[parent]) SC.els[parent].append(el);
+    if (parent < 0) {
+      SC.frames.push(root);
+      root.hidden = fresh; // until the program shows it
+    }
+    if (root.parentNode !== box) box.append(root);
+    SC.placed(el);
     return el._h;
   },
 
-  // The classes of each kind's element, as create makes it and the build writes it.
-  kinds: {form: "panel", edit: "control edit", memo: "control memo", button: "control button",
-          checkbox: "control check", radio: "control radio", groupbox: "control group",
-          radiogroup: "control group items", label: "control label"},
-
-  // The element the build wrote for a control of `kind` named `name` under `parent`, not yet
-  // taken: by its name, or, for a control without one, the first such element under the parent.
-  written: function (parent, kind, name) {
-    var cls = SC.kinds[kind], box = parent >= 0 ? SC.els[parent] : document.body;
-    var fits = function (el) {
-      return el && el._h === undefined && el.className.replace(/ disabled$/, "") === cls &&
-             (parent < 0 || el.parentNode === box);
-    };
-    if (name) {
-      var el = document.getElementById(name);
-      return fits(el) ? el : null;
+  // The element `h` made as described now. `live` (1: texts, 2: checks) says that the program
+  // set what the user changes too: the inputs' values or checks then follow their attributes.
+  update: function (h, live) {
+    var el = SC.els[h], root = el._root, d = SC.desc;
+    if (root.localName !== d.tag) { // a label that now is for a field, or no longer is
+      var other = document.createElement(d.tag);
+      other.append.apply(other, Array.from(root.childNodes));
+      root.replaceWith(other);
+      other._h = h;
+      other._made = true;
+      other._root = other;
+      SC.els[h] = el = root = other;
     }
-    for (var c of box.children) if (!c.id && fits(c)) return c;
+    SC.apply(root, d, live);
+    SC.placed(el);
+  },
+
+  remove: function (h) {
+    SC.els[h]._root.remove();
+    SC.els[h] = null;
+  },
+
+  // Of `box`'s children, the one the build wrote as `d`: by the id of its control's element, or
+  // for a control without one, the first that is the same.
+  written: function (box, d) {
+    var depth = 0, node = d;
+    while (!node.control) {
+      node = node.children.find(function (c) { return typeof c !== "string" && SC.holds(c); });
+      ++depth;
+    }
+    var id = node.attributes.find(function (a) { return a[0] === "id"; }), candidates;
+    if (id && id[1] !== null) {
+      var el = document.getElementById(id[1]);
+      for (var i = 0; el && i < depth; ++i) el = el.parentNode;
+      candidates = el ? [el] : [];
+    } else {
+      candidates = box.children;
+    }
+    for (var c of candidates)
+      if (c.parentNode === box && !c._made && SC.same(c, d)) return c;
     return null;
   },
 
-  create: function (parent, kind, name) {
-    var el = SC.written(parent, kind, name);
-    if (el) {
-      if (kind === "form") {
-        el._frame = el.parentNode;
-        el._caption = el._frame.querySelector(":scope > .caption");
-        SC.frames.push(el._frame);
-      } else if (kind === "checkbox") {
-        el._input = el.querySelector("input");
-        el._text = el.querySelector("span");
-      } else if (kind === "radiogroup") {
-        for (var item of el.querySelectorAll(":scope > label")) item._spare = true;
-      }
-      return SC.add(el, parent);
+  // Whether `d` is or holds its control's element.
+  holds: function (d) {
+    return d.control || d.children.some(function (c) { return typeof c !== "string" && SC.holds(c); });
+  },
+
+  // Whether `node` is what `d` describes, its attributes and its own parts (a control's element
+  // may hold its controls' besides).
+  same: function (node, d) {
+    if (typeof d === "string") return node.nodeType === 3 && node.nodeValue === d;
+    if (node.nodeType !== 1 || node.localName !== d.tag) return false;
+    for (var a of d.attributes)
+      if (a[1] === null ? node.hasAttribute(a[0]) : node.getAttribute(a[0]) !== a[1]) return false;
+    var kids = node.childNodes;
+    if (d.control ? kids.length < d.children.length : kids.length !== d.children.length)
+      return false;
+    return d.children.every(function (c, i) { return SC.same(kids[i], c); });
+  },
+
+  // Marks the own parts of a written element that is `d`, which a control's element holds before
+  // the elements of its controls.
+  mark: function (node, d) {
+    d.children.forEach(function (c, i) {
+      var part = node.childNodes[i];
+      part._part = true;
+      if (typeof c !== "string") SC.mark(part, c);
+    });
+  },
+
+  // Makes `node` what `d` describes; returns its control's element. A control's element keeps the
+  // elements of its controls after its own parts.
+  apply: function (node, d, live) {
+    for (var a of d.attributes) {
+      if (a[1] === null) node.removeAttribute(a[0]);
+      else if (node.getAttribute(a[0]) !== a[1]) node.setAttribute(a[0], a[1]);
     }
-    return SC.fresh(parent, kind);
+    for (var s of d.style) node.style.setProperty(s[0], s[1]);
+    var parts = Array.from(node.childNodes).filter(function (n) {
+      return !d.control || n._part;
+    });
+    var control = d.control ? node : null, last = null;
+    d.children.forEach(function (c, i) {
+      var part = parts[i], text = typeof c === "string";
+      if (!part || (text ? part.nodeType !== 3 : part.localName !== c.tag)) {
+        var made = text ? document.createTextNode(c) : document.createElement(c.tag);
+        made._part = true;
+        if (part) part.replaceWith(made);
+        else node.insertBefore(made, last ? last.nextSibling : node.firstChild);
+        part = made;
+      }
+      if (text) {
+        if (part.nodeValue !== c) part.nodeValue = c;
+      } else {
+        control = SC.apply(part, c, live) || control;
+      }
+      last = part;
+    });
+    for (var extra of parts.slice(d.children.length)) extra.remove();
+    if (node.localName === "textarea" && live & 1) node.value = node.defaultValue;
+    if (node.localName === "input") {
+      if (node.type === "checkbox" || node.type === "radio") {
+        if (live & 2) node.checked = node.defaultChecked;
+      } else if (live & 1) {
+        node.value = node.defaultValue;
+      }
+    }
+    return control;
+  },
+
+  // What follows a control's element being placed: a form fits the screen; the press areas round
+  // the radio buttons and check boxes of its container are worked out again.
+  placed: function (el) {
+    if (el._root !== el) {
+      el._root._width = parseFloat(el.style.width) || 0;
+      SC.fit();
+    } else {
+      SC.reachLater(el.parentElement);
+      SC.reachLater(el);
+    }
+    // A control no label of the form names (a text box) takes its name from the page's hidden
+    // element "<id>Name", when the page has one, for assistive technology.
+    var named = el.id && document.getElementById(el.id + "Name");
+    if (named && !el.hasAttribute("aria-labelledby")) el.setAttribute("aria-labelledby", named.id);
   },
 
   // Moves a child into its place, before `before` (at the end when -1), unless it is there.
@@ -76,201 +197,10 @@ var SC = {
     if (el.parentNode !== p || el.nextSibling !== ref) p.insertBefore(el, ref);
   },
 
-  // A radio group's items: those the build wrote are kept as long as the program's are the same.
-  clearItems: function (h) {
-    for (var item of SC.els[h].querySelectorAll(":scope > label"))
-      if (!item._spare) item.remove();
-  },
-
-  addItem: function (h, caption) {
-    var box = SC.els[h], spares = Array.from(box.querySelectorAll(":scope > label"))
-                                     .filter(function (item) { return item._spare; });
-    if (spares.length && spares[0].textContent === caption) {
-      spares[0]._spare = false;
-      return;
-    }
-    spares.forEach(function (item) { item.remove(); });
-    var item = SC.make("label", "item"), radio = SC.make("input");
-    radio.type = "radio";
-    radio.name = SC.group(box);
-    radio.value = box.querySelectorAll(":scope > label").length;
-    item.append(radio, caption);
-    box.append(item);
-  },
-
-  // The inner element a control's state lives in (a check box's input), or the element itself.
-  inner: function (el) {
-    return el._input || el;
-  },
-
-  fresh: function (parent, kind) {
-    var el;
-    switch (kind) {
-      case "form": {
-        var frame = SC.make("div", "form");
-        var caption = SC.make("div", "caption");
-        el = SC.make("div", "panel");
-        frame.append(caption, el);
-        frame.hidden = true;
-        el._caption = caption;
-        el._frame = frame;
-        document.body.append(frame);
-        SC.frames.push(frame);
-        break;
-      }
-      case "edit":
-        el = SC.make("input", "control edit");
-        el.type = "text";
-        el.autocomplete = "off";
-        el.spellcheck = false;
-        break;
-      case "memo":
-        el = SC.make("textarea", "control memo");
-        el.spellcheck = false;
-        break;
-      case "button":
-        el = SC.make("button", "control button");
-        el.type = "button";
-        break;
-      case "checkbox":
-        el = SC.make("label", "control check");
-        el._input = SC.make("input");
-        el._input.type = "checkbox";
-        el._text = SC.make("span");
-        el.append(el._input, el._text);
-        break;
-      case "radio":
-        el = SC.make("input", "control radio");
-        el.type = "radio";
-        var box = SC.els[parent];
-        el.name = SC.group(box);
-        if (box.tagName === "FIELDSET") box.setAttribute("role", "radiogroup");
-        break;
-      case "groupbox":
-      case "radiogroup":
-        el = SC.make("fieldset", kind === "radiogroup" ? "control group items" : "control group");
-        if (kind === "radiogroup") el.setAttribute("role", "radiogroup");
-        break;
-      default:
-        el = SC.make("span", "control label");
-    }
-    return SC.add(el, parent);
-  },
-
-  // The name the radio buttons of a container share.
-  group: function (box) {
-    return box.id || "group" + box._h;
-  },
-
-  setName: function (h, name) {
-    var el = SC.els[h];
-    if (name) el.id = name;
-    else el.removeAttribute("id");
-    // A control no label of the form names (a text box) takes its name from the page's hidden
-    // element "<name>Name", when the page has one, for assistive technology.
-    var named = name && document.getElementById(name + "Name");
-    if (named && !el.hasAttribute("aria-labelledby")) el.setAttribute("aria-labelledby", named.id);
-    if (el._caption) el._caption.id = name + "Caption";
-    if (el.tagName === "FIELDSET")
-      for (var r of el.querySelectorAll("input[type=radio]")) r.name = name;
-    for (var x of SC.els) if (x && (x === el || x._for === el)) SC.link(x);
-  },
-
-  // `label` names `control` for assistive technology: a text field through <label for>, which
-  // also focuses the field when the label is clicked; anything else through aria-labelledby,
-  // so that clicking the label does not act on the control.
-  labelFor: function (l, c, field) {
-    var el = SC.els[l];
-    if (field && el.tagName !== "LABEL") {
-      var label = SC.make("label", el.className);
-      label._h = el._h;
-      label.style.cssText = el.style.cssText;
-      label.append.apply(label, Array.from(el.childNodes));
-      if (el.id) label.id = el.id;
-      el.replaceWith(label);
-      SC.els[l] = el = label;
-    }
-    el._for = SC.els[c];
-    SC.link(el);
-  },
-
-  link: function (el) {
-    var target = el._for;
-    if (!target) return;
-    if (el.tagName === "LABEL") {
-      el.htmlFor = target.id;
-    } else {
-      if (!el.id) el.id = "label" + el._h;
-      target.setAttribute("aria-labelledby", el.id);
-    }
-  },
-
-  // A label that takes presses: a link to assistive technology and a stop of Tab, which the
-  // program placed after the other controls, opened with Enter (below).
-  setLink: function (h) {
-    var el = SC.els[h];
-    el.setAttribute("role", "link");
-    el.tabIndex = 0;
-  },
-
   // The link label `node` is in, or null.
   linkOf: function (node) {
     var el = node && node.closest ? node.closest(".label[role=link]") : null;
     return el && el._h !== undefined ? el : null;
-  },
-
-  setText: function (h, text) {
-    var el = SC.els[h];
-    if (el._caption) {
-      el._caption.textContent = text;
-      document.title = text;
-    } else if (el._text) {
-      el._text.textContent = text;
-    } else if (el.tagName === "INPUT" || el.tagName === "TEXTAREA") {
-      el.value = text;
-    } else if (el.tagName === "FIELDSET") {
-      var legend = el.querySelector(":scope > legend");
-      if (!text) {
-        if (legend) legend.remove();
-        return;
-      }
-      if (!legend) el.prepend((legend = SC.make("legend")));
-      legend.textContent = text;
-    } else {
-      el.textContent = text;
-    }
-  },
-
-  text: function (h) {
-    var el = SC.els[h];
-    if (el._caption) return el._caption.textContent;
-    if (el._text) return el._text.textContent;
-    if (el.tagName === "INPUT" || el.tagName === "TEXTAREA") return el.value;
-    if (el.tagName === "FIELDSET") {
-      var legend = el.querySelector(":scope > legend");
-      return legend ? legend.textContent : "";
-    }
-    return el.textContent;
-  },
-
-  setBounds: function (h, left, top, width, height) {
-    var el = SC.els[h], s = el.style;
-    if (el._frame) {
-      // A form: its panel is the client area; the page places the form.
-      s.width = width + "px";
-      s.height = height + "px";
-      el._frame._width = width;
-      SC.fit();
-      return;
-    }
-    s.left = left + "px";
-    s.top = top + "px";
-    s.height = height + "px";
-    // A label grows to its caption rather than cutting it.
-    if (el.classList.contains("label")) s.minWidth = width + "px";
-    else s.width = width + "px";
-    SC.reachLater(el.parentElement);
-    SC.reachLater(el);
   },
 
   // Once the bounds of a container's controls are set: each radio button and check box takes a
@@ -316,27 +246,12 @@ var SC = {
     });
   },
 
-  setEnabled: function (h, on) {
-    var el = SC.els[h], t = SC.inner(el);
-    if ("disabled" in t) t.disabled = !on;
-    el.classList.toggle("disabled", !on);
-  },
-
-  setFont: function (h, color, style) {
-    var s = SC.els[h].style;
-    s.color = color < 0 ? "" : "#" + ("00000" + (((color & 0xff) << 16) | (color & 0xff00) | ((color >> 16) & 0xff)).toString(16)).slice(-6);
-    s.fontWeight = style & SC_STYLE.fsBold ? "bold" : "";
-    s.fontStyle = style & SC_STYLE.fsItalic ? "italic" : "";
-    s.textDecorationLine = [style & SC_STYLE.fsUnderline ? "underline" : "",
-                            style & SC_STYLE.fsStrikeOut ? "line-through" : ""].join(" ").trim();
-  },
-
-  // The face the site declares for a family: "<family> web", the device's own copy or the site's,
-  // with the line metrics the layout was made in (page.css).
-  face: function (family) {
+  // The face the site declares for a family (page.css, as Element.cpp names it): the device's own
+  // copy or the site's, with the line metrics the layout was made in.
+  face: function (name) {
     if (document.fonts)
       for (var f of document.fonts)
-        if (f.family.replace(/"/g, "") === family + " web") return f;
+        if (f.family.replace(/"/g, "") === name) return f;
     return null;
   },
 
@@ -349,19 +264,14 @@ var SC = {
     return ascent > 0 && descent > 0 ? { ascent: ascent, descent: descent } : null;
   },
 
-  // Gives the form its font and returns the height of a line of "0" in it as the desktop measures
-  // it (the font's ascent and descent, each rounded), in CSS pixels.
-  formFont: function (h, family, px) {
-    var panel = SC.els[h];
-    var font = px + 'px "' + family + ' web", "' + family + '", sans-serif';
-    panel.style.font = font;
-    // Every line as high as the layout's "0" at the form's scale, whatever line the engine takes
-    // from the font: WebKit ignores the face's overrides.
-    panel.style.lineHeight = "calc(13px * var(--scale))";
+  // The height of a line of "0" in the form's font (its face `face`, `px` pixels high) as the
+  // desktop measures it (the font's ascent and descent, each rounded), in CSS pixels.
+  lineHeight: function (h, face, px) {
+    var panel = SC.els[h], font = panel.style.font;
     // In the site's face the height comes from the font file's metrics, whichever copy the
     // browser takes: it is known before the font has loaded. Should the face fail, the browser
     // falls back to another font, and the form is laid out again in that.
-    var face = SC.face(family), metrics = face && face.status !== "error" && SC.faceMetrics();
+    var site = SC.face(face), metrics = site && site.status !== "error" && SC.faceMetrics();
     panel._measured = !metrics;
     if (!panel._measured) {
       // The failure is heard from the font set, not from the face: Firefox may put a new face in
@@ -376,7 +286,7 @@ var SC = {
       };
       if (panel._fontFailed) hear(false);
       panel._fontFailed = function () {
-        var now = SC.face(family);
+        var now = SC.face(face);
         if (!now || now.status !== "error") return;
         hear(false);
         panel._fontFailed = null;
@@ -439,19 +349,10 @@ var SC = {
     return worst;
   },
 
-  show: function (h, centred) {
+  show: function (h) {
     var el = SC.els[h];
-    // A short editable field that starts with a whole number is a number's field: a phone brings
-    // up its digits keyboard for it. It stays a text field, so that a hardware keyboard types
-    // into it whatever the program's guard reads.
-    for (var edit of el.querySelectorAll("input.edit"))
-      if (!edit.readOnly && edit.maxLength > 0 && /^\d+$/.test(edit.value))
-        edit.inputMode = "numeric";
     SC.fit(); // before the form shows: should the window's width need a layout, it is a small one
-    el._frame.hidden = false;
-    el._frame.classList.toggle("centred", !!centred);
-    for (var item of el.querySelectorAll("label.item"))
-      if (item._spare) item.remove(); // an item the program does not have
+    el._root.hidden = false;
     // Once the program has returned from showing the form, it hears what the user did before.
     setTimeout(SC.replay);
     el.setAttribute("data-ready", "");
@@ -461,7 +362,7 @@ var SC = {
   },
 
   close: function (h) {
-    SC.els[h]._frame.hidden = true;
+    SC.els[h]._root.hidden = true;
   },
 
   // Each form zoomed to the screen, as early.js's SC_FIT says. At the start the window's width

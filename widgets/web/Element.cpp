@@ -1,0 +1,332 @@
+// The page's element of each kind of control: a form's panel below a caption that stands for the
+// window's title bar; a text <input>; a <textarea> without scroll bars; a <button type="button">,
+// which Enter in the page does not press; a <label> around a check box and its caption, so that
+// the caption toggles it too; a radio input named after its container, so that the browser makes
+// the buttons of one container exclude each other and moves among them with the arrow keys; a
+// <fieldset> with its caption as its <legend>; a <fieldset role="radiogroup"> of <label>s, each
+// around a radio input and its caption; a <span> for a label, or a <label for> the field it names.
+//
+// Every input has autocomplete="off": a reload would otherwise bring back the last visit's checks
+// and texts, which the program would take for the user's.
+#include "Element.h"
+
+#include <string_view>
+
+namespace {
+
+using TAttribute = TElement::TAttribute;
+using TDeclaration = TElement::TDeclaration;
+
+// In decimal (no std::to_string: the page's module would take printf with it).
+std::u16string Number(int value) {
+    std::u16string digits;
+    unsigned rest = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + rest % 10));
+    while (rest /= 10);
+    return value < 0 ? u"-" + digits : digits;
+}
+
+std::optional<std::u16string> Flag(bool on) {
+    return on ? std::optional<std::u16string>(u"") : std::nullopt;
+}
+
+std::u16string Classes(std::u16string_view classes, const TControl& control) {
+    return std::u16string(classes) + (control.Enabled() ? u"" : u" disabled");
+}
+
+// Where a control stands among its container's, for an id or a group's name of one that has no
+// name: its container's, then its index there. The hyphen keeps it apart from every name, which
+// is an identifier.
+std::u16string Place(const TControl& control) {
+    const TWinControl* parent = control.Parent();
+    if (!parent)
+        return control.Name().empty() ? u"form" : control.Name();
+    std::size_t index = 0;
+    while (parent->Controls()[index].get() != &control)
+        ++index;
+    const std::u16string& container = parent->Name();
+    return (container.empty() ? Place(*parent) : container) + u"-" +
+           Number(static_cast<int>(index));
+}
+
+// A control's id: its name; for one without a name that another element refers to by its id (a
+// field its label is for, a label that names a control), its place.
+std::optional<std::u16string> IdOf(const TControl& control) {
+    if (!control.Name().empty())
+        return control.Name();
+    bool referred = false;
+    if (control.Kind() == TControlKind::Label) {
+        const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
+        referred = named && named->Kind() != TControlKind::Edit;
+    } else if (control.Kind() == TControlKind::Edit) {
+        referred = LabelNaming(control) != nullptr;
+    }
+    return referred ? std::optional<std::u16string>(Place(control)) : std::nullopt;
+}
+
+// The name the radio buttons of `container` share: one per container, never empty (a radio input
+// without a name belongs to no group).
+std::u16string GroupOf(const TControl& container) {
+    return container.Name().empty() ? Place(container) : container.Name();
+}
+
+// A control that a label beside it names, through aria-labelledby: pressing the label does not
+// act on the control. (A field is named by a <label for> it, which also focuses it.)
+TAttribute LabelledBy(const TControl& control) {
+    const TLabel* label = LabelNaming(control);
+    return {"aria-labelledby", label ? IdOf(*label) : std::nullopt};
+}
+
+TDeclaration Px(const char* property, double value) {
+    return {property, value, "px", {}};
+}
+
+// CSS pixels need no rounding: the browser maps them to the device's pixels. A label grows to its
+// caption rather than cutting it.
+void Bounds(TElement& element, const TBounds& b, bool label) {
+    element.style.insert(element.style.end(),
+                         {Px("left", b.left), Px("top", b.top), Px("height", b.height),
+                          Px(label ? "min-width" : "width", b.width)});
+}
+
+std::u16string ColorOf(TColor color) {
+    if (color == clWindowText)
+        return {};
+    constexpr char16_t kDigits[] = u"0123456789abcdef";
+    std::u16string hex = u"#";
+    for (int shift : {0, 8, 16}) { // 0x00BBGGRR as #rrggbb
+        const unsigned byte = (color >> shift) & 0xFF;
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0xF];
+    }
+    return hex;
+}
+
+void Font(TElement& element, const TFont& font) {
+    const TFontStyles style = font.Style();
+    std::u16string lines;
+    if (style & fsUnderline)
+        lines = u"underline";
+    if (style & fsStrikeOut)
+        lines += lines.empty() ? u"line-through" : u" line-through";
+    element.style.insert(element.style.end(),
+                         {{"color", 0, nullptr, ColorOf(font.Color())},
+                          {"font-weight", 0, nullptr, style & fsBold ? u"bold" : u""},
+                          {"font-style", 0, nullptr, style & fsItalic ? u"italic" : u""},
+                          {"text-decoration-line", 0, nullptr, lines}});
+}
+
+TElement Text(std::u16string_view text) {
+    TElement node;
+    node.text = text;
+    return node;
+}
+
+// A text as the element's content: none when empty, as the parser leaves it.
+void Content(TElement& element, std::u16string_view text) {
+    if (!text.empty())
+        element.children.push_back(Text(text));
+}
+
+TElement Node(const char* tag, std::vector<TAttribute> attributes) {
+    TElement node;
+    node.tag = tag;
+    node.attributes = std::move(attributes);
+    return node;
+}
+
+// A CSS string: the family in quotes, its quotes and backslashes escaped.
+std::u16string Quoted(std::u16string_view text) {
+    std::u16string out = u"\"";
+    for (char16_t c : text) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    return out + u"\"";
+}
+
+// A form's panel below the caption that stands for its title bar, in the form's font, every line
+// as high as the layout's "0" at the form's scale, whatever line the engine takes from the font
+// (WebKit ignores the face's overrides).
+TElement FormElement(const TForm& form) {
+    TElement frame = Node(
+        "div",
+        {{"class", form.Position() == TPosition::poDesktopCenter ? u"form centred" : u"form"}});
+    const std::u16string& name = form.Name();
+    TElement caption =
+        Node("div", {{"class", u"caption"},
+                     {"id", name.empty() ? std::nullopt : std::optional(name + u"Caption")}});
+    Content(caption, form.Caption());
+    TElement panel = Node("div", {{"class", u"panel"}, {"id", IdOf(form)}});
+    panel.control = true;
+    const TBounds b = ScaledBounds(form);
+    panel.style = {
+        Px("width", b.width), Px("height", b.height), {"--scale", form.LayoutScale(), "", {}}};
+    std::u16string font, line;
+    if (form.FontHeight() > 0) {
+        font = Number(form.FontHeight()) + u"px " + Quoted(FaceOf(form.FontFamily())) + u"," +
+               Quoted(form.FontFamily()) + u",sans-serif";
+        line = u"calc(13px * var(--scale))";
+    }
+    panel.style.push_back({"font", 0, nullptr, font});
+    panel.style.push_back({"line-height", 0, nullptr, line});
+    frame.children.push_back(std::move(caption));
+    frame.children.push_back(std::move(panel));
+    return frame;
+}
+
+// A short editable field that starts with a whole number is a number's field: a phone brings up
+// its digits keyboard for it. It stays a text field, so that a hardware keyboard types into it
+// whatever the program's guard reads.
+bool NumberField(const TLabeledEdit& edit) {
+    const std::u16string& value = edit.Text();
+    return !edit.ReadOnly() && edit.MaxLength() > 0 && !value.empty() &&
+           value.find_first_not_of(u"0123456789") == std::u16string::npos;
+}
+
+} // namespace
+
+const std::u16string* TElement::Attribute(std::string_view name) const {
+    for (const TAttribute& a : attributes)
+        if (name == a.name)
+            return a.value ? &*a.value : nullptr;
+    return nullptr;
+}
+
+std::u16string FaceOf(std::u16string_view family) {
+    return std::u16string(family) + u" web";
+}
+
+TElement ElementOf(const TControl& control, bool making) {
+    const TControlKind kind = control.Kind();
+    if (kind == TControlKind::Form)
+        return FormElement(static_cast<const TForm&>(control));
+    const std::optional<std::u16string> disabled = Flag(!control.Enabled());
+    TElement e;
+    switch (kind) {
+    case TControlKind::Form:
+        break;
+    case TControlKind::Label: {
+        const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
+        const bool link = IsLink(control);
+        if (named && named->Kind() == TControlKind::Edit)
+            e = Node("label", {{"class", Classes(u"control label", control)},
+                               {"id", IdOf(control)},
+                               {"for", IdOf(*named)}});
+        else
+            e = Node("span",
+                     {{"class", Classes(u"control label", control)}, {"id", IdOf(control)}});
+        // A label that takes presses: a link to assistive technology and a stop of Tab, opened
+        // with Enter (page.js), which the program places after the other controls.
+        e.attributes.push_back(
+            {"role", link ? std::optional<std::u16string>(u"link") : std::nullopt});
+        e.attributes.push_back(
+            {"tabindex", link ? std::optional<std::u16string>(u"0") : std::nullopt});
+        Content(e, TextOf(control));
+        break;
+    }
+    case TControlKind::Edit: {
+        const auto& edit = static_cast<const TLabeledEdit&>(control);
+        e = Node("input",
+                 {{"class", Classes(u"control edit", control)},
+                  {"type", u"text"},
+                  {"autocomplete", u"off"},
+                  {"spellcheck", u"false"},
+                  {"id", IdOf(control)},
+                  {"value", edit.Text()},
+                  {"maxlength",
+                   edit.MaxLength() > 0 ? std::optional(Number(edit.MaxLength())) : std::nullopt}});
+        if (making)
+            e.attributes.push_back({"inputmode", NumberField(edit)
+                                                     ? std::optional<std::u16string>(u"numeric")
+                                                     : std::nullopt});
+        e.attributes.push_back({"readonly", Flag(edit.ReadOnly())});
+        e.attributes.push_back({"disabled", disabled});
+        break;
+    }
+    case TControlKind::Memo: {
+        const auto& memo = static_cast<const TMemo&>(control);
+        e = Node("textarea", {{"class", Classes(u"control memo", control)},
+                              {"spellcheck", u"false"},
+                              {"id", IdOf(control)},
+                              {"wrap", memo.WordWrap() ? u"soft" : u"off"},
+                              {"readonly", Flag(memo.ReadOnly())},
+                              LabelledBy(control),
+                              {"disabled", disabled}});
+        Content(e, WithLineBreaks(memo.Text(), u"\n")); // the page keeps lines apart with LF
+        break;
+    }
+    case TControlKind::Button:
+        e = Node("button", {{"class", Classes(u"control button", control)},
+                            {"type", u"button"},
+                            {"id", IdOf(control)},
+                            LabelledBy(control),
+                            {"disabled", disabled}});
+        Content(e, TextOf(control));
+        break;
+    case TControlKind::CheckBox: {
+        e = Node("label", {{"class", Classes(u"control check", control)},
+                           {"id", IdOf(control)},
+                           LabelledBy(control)});
+        e.children.push_back(Node("input", {{"type", u"checkbox"},
+                                            {"autocomplete", u"off"},
+                                            {"checked", Flag(CheckedOf(control))},
+                                            {"disabled", disabled}}));
+        TElement caption = Node("span", {});
+        Content(caption, TextOf(control));
+        e.children.push_back(std::move(caption));
+        break;
+    }
+    case TControlKind::RadioButton: // a label beside it names it: no caption of its own
+        e = Node("input", {{"class", Classes(u"control radio", control)},
+                           {"type", u"radio"},
+                           {"autocomplete", u"off"},
+                           {"name", GroupOf(*control.Parent())},
+                           {"id", IdOf(control)},
+                           {"checked", Flag(CheckedOf(control))},
+                           LabelledBy(control),
+                           {"disabled", disabled}});
+        break;
+    case TControlKind::GroupBox:
+    case TControlKind::RadioGroup: {
+        const bool items = kind == TControlKind::RadioGroup;
+        bool radios = items;
+        for (const auto& child : static_cast<const TWinControl&>(control).Controls())
+            radios = radios || child->Kind() == TControlKind::RadioButton;
+        e = Node("fieldset",
+                 {{"class", Classes(items ? u"control group items" : u"control group", control)},
+                  {"role", radios ? std::optional<std::u16string>(u"radiogroup") : std::nullopt},
+                  {"id", IdOf(control)},
+                  LabelledBy(control),
+                  {"disabled", disabled}});
+        if (const std::u16string_view caption = TextOf(control); !caption.empty()) {
+            TElement legend = Node("legend", {});
+            Content(legend, caption);
+            e.children.push_back(std::move(legend));
+        }
+        if (items) {
+            const auto& group = static_cast<const TRadioGroup&>(control);
+            for (int i = 0; i < static_cast<int>(group.Items().size()); ++i) {
+                TElement item = Node("label", {{"class", u"item"}});
+                item.children.push_back(Node("input", {{"type", u"radio"},
+                                                       {"autocomplete", u"off"},
+                                                       {"name", GroupOf(control)},
+                                                       {"value", Number(i)},
+                                                       {"checked", Flag(group.ItemIndex() == i)}}));
+                Content(item, group.Items()[static_cast<std::size_t>(i)]);
+                const TBounds b = RadioItemBounds(group, i);
+                item.style = {Px("left", b.left), Px("top", b.top), Px("width", b.width),
+                              Px("height", b.height)};
+                e.children.push_back(std::move(item));
+            }
+        }
+        break;
+    }
+    }
+    e.control = true;
+    Bounds(e, ScaledBounds(control), kind == TControlKind::Label);
+    Font(e, control.Font());
+    return e;
+}

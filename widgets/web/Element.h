@@ -1,0 +1,47 @@
+#pragma once
+
+// The page's element of a control: its tag, attributes, starting style and own parts (a form's
+// caption, a check box's input, a group's legend and items), as the page's build writes it into
+// the HTML (widgets/markup) and as the page's program makes and keeps it (widgets/web, through
+// page.js, which only builds and sets what it is handed). One description, so that the form the
+// page was written with and the form a program makes at run time are the same elements.
+
+#include "Peer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TElement {
+    struct TAttribute {
+        const char* name;
+        std::optional<std::u16string> value; // none: the element has no such attribute
+    };
+    // A CSS declaration: a length (`number` followed by `unit`, "" for a bare number), or `text`,
+    // where empty text means the element has none of it.
+    struct TDeclaration {
+        const char* property;
+        double number = 0;
+        const char* unit = nullptr;
+        std::u16string text;
+    };
+
+    const char* tag = nullptr; // null: a text node
+    std::u16string text;       // a text node's
+    std::vector<TAttribute> attributes;
+    std::vector<TDeclaration> style;
+    std::vector<TElement> children; // the element's own parts; a control's children follow them
+    bool control = false;           // the control's own element, where its child controls go
+
+    // The attribute's value, or null when it has none.
+    const std::u16string* Attribute(std::string_view name) const;
+};
+
+// The element of `control` with its properties as they are now. `making`: the element is being
+// made, with what is decided only then (a number's field asks for a digits keyboard); otherwise
+// those attributes are left out, and stay as they were made.
+TElement ElementOf(const TControl& control, bool making);
+
+// The name of the face the page declares for a font family (page.css's @font-face), which the
+// form's font names first.
+std::u16string FaceOf(std::u16string_view family);
