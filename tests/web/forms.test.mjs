@@ -1,0 +1,126 @@
+// The form library's test forms (tests/cases/LibraryForms.h) made at run time by a page's program,
+// with no form in its HTML, come out element for element as the markup peer writes the same forms
+// at build time: the same elements in the same order, with the same attributes and texts, styled
+// alike.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { launch, serve } from './harness.mjs';
+
+const forms = process.env.SIGNCALC_FORMS;
+const stage = process.env.SIGNCALC_SITE_STAGE;
+
+let dir, server, browser;
+
+// A page with the site's style and first script; `body` and `head` are its own.
+const page = (head, body) => `<!doctype html>
+<html lang="ru">
+<head>
+<meta charset="utf-8">
+<link rel="stylesheet" href="page.css">
+${head}
+</head>
+<body>
+${body}</body>
+</html>
+`;
+
+before(async () => {
+    assert.ok(forms && stage, 'CTest sets SIGNCALC_FORMS and SIGNCALC_SITE_STAGE');
+    dir = await mkdtemp(path.join(tmpdir(), 'signcalc-forms-'));
+    for (const file of ['page.css', 'early.js', 'tahoma.woff2'])
+        await copyFile(path.join(stage, file), path.join(dir, file));
+    for (const file of ['library_page.js', 'library_page.wasm'])
+        await copyFile(path.join(forms, file), path.join(dir, file));
+    await writeFile(path.join(dir, 'written.html'), page(
+        `<style>${await readFile(path.join(forms, 'written.css'), 'utf8')}</style>`,
+        await readFile(path.join(forms, 'written.html'), 'utf8')));
+    await writeFile(path.join(dir, 'made.html'), page(
+        '<script src="early.js"></script>\n<script src="library_page.js" defer></script>', ''));
+    server = await serve(dir);
+    browser = await launch();
+});
+
+after(async () => {
+    await browser?.close();
+    await server?.close();
+    if (dir)
+        await rm(dir, { recursive: true, force: true });
+});
+
+// The styles the writer gives an element, as the browser computes them.
+const styles = ['left', 'top', 'width', 'min-width', 'height', 'color', 'font-family', 'font-size',
+                'font-weight', 'font-style', 'text-decoration-line', 'line-height', '--scale'];
+
+// The form's frame as a tree: each element's tag, attributes (but for its style, which the page's
+// program sets where the markup has a style sheet, and the mark of a form shown), computed styles
+// and children; each text as it is.
+async function formOf(name) {
+    const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
+    const tab = await context.newPage();
+    const errors = [];
+    tab.on('pageerror', (e) => errors.push(e.message));
+    await tab.goto(server.url + name);
+    if (name === 'made.html')
+        await tab.waitForSelector('#Library[data-ready]', { state: 'attached' });
+    const tree = await tab.evaluate(async (styles) => {
+        await document.fonts.ready;
+        const read = (n) => {
+            if (n.nodeType === Node.TEXT_NODE)
+                return n.nodeValue;
+            const computed = getComputedStyle(n);
+            return {
+                tag: n.localName,
+                attributes: [...n.attributes].filter((a) => a.name !== 'style' && a.name !== 'data-ready')
+                    .map((a) => `${a.name}="${a.value}"`).sort(),
+                style: Object.fromEntries(styles.map((s) => [s, computed.getPropertyValue(s).trim()])),
+                children: [...n.childNodes].map(read),
+            };
+        };
+        const frame = document.querySelector('.form');
+        return frame && read(frame);
+    }, styles);
+    await context.close();
+    assert.deepEqual(errors, [], `${name} raised errors`);
+    assert.ok(tree, `${name} has no form`);
+    return tree;
+}
+
+// Where two trees differ, each difference with the path to it.
+function differences(a, b, where = '.form') {
+    if (typeof a === 'string' || typeof b === 'string')
+        return a === b ? [] : [`${where}: text ${JSON.stringify(a)} and ${JSON.stringify(b)}`];
+    const found = [];
+    if (a.tag !== b.tag)
+        return [`${where}: <${a.tag}> and <${b.tag}>`];
+    if (JSON.stringify(a.attributes) !== JSON.stringify(b.attributes))
+        found.push(`${where}: attributes ${a.attributes.join(' ')} and ${b.attributes.join(' ')}`);
+    for (const s of Object.keys(a.style))
+        if (a.style[s] !== b.style[s])
+            found.push(`${where}: ${s} ${a.style[s]} and ${b.style[s]}`);
+    if (a.children.length !== b.children.length)
+        found.push(`${where}: ${a.children.length} and ${b.children.length} children`);
+    const n = Math.min(a.children.length, b.children.length);
+    for (let i = 0; i < n; ++i) {
+        const c = a.children[i];
+        const id = typeof c === 'object' && c.attributes.find((x) => x.startsWith('id='));
+        found.push(...differences(c, b.children[i], `${where} > ${id ? `#${id.slice(4, -1)}` : `${c.tag ?? 'text'}:${i + 1}`}`));
+    }
+    return found;
+}
+
+test('the library\'s test forms made by the page\'s program are the elements the markup writes',
+     async () => {
+    const written = await formOf('written.html');
+    const made = await formOf('made.html');
+    // The forms are there, each control: not two empty pages.
+    const ids = (t) => typeof t === 'string' ? [] :
+        [...t.attributes.filter((a) => a.startsWith('id=')), ...t.children.flatMap(ids)];
+    for (const name of ['Library', 'Radio0', 'Radio3', 'CheckBox', 'RadioButton', 'RadioGroup',
+                        'Label', 'Edit', 'Memo', 'Styled'])
+        assert.ok(ids(written).includes(`id="${name}"`), `the markup wrote no #${name}`);
+    assert.deepEqual(differences(written, made), []);
+});
