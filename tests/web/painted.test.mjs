@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { rows } from './cases.mjs';
-import { desktop, launch, materials, serve, shown, siteDir, user } from './harness.mjs';
+import { desktop, launch, materials, serve, shown, siteDir, siteName, user } from './harness.mjs';
 
 let server, browser;
 before(async () => {
@@ -215,3 +215,40 @@ test('on a phone the form the page was written with is zoomed to the screen as i
     assert.deepEqual(moved, [], 'boxes that moved once painted');
     await context.close();
 });
+
+// The page's first response holds everything its first paint needs: the program's script and
+// module, the web font and every other file of the site are asked for only after the form has
+// been painted, on a first visit (an empty cache), on a phone as on the desktop. The one request
+// the browser may make before is for the page's icon, which its tab shows, not the page.
+for (const [what, device] of [['on the desktop', {}],
+                              ['on a phone', { viewport: { width: 375, height: 667 },
+                                               deviceScaleFactor: 2, isMobile: true,
+                                               hasTouch: true }]])
+    test(`nothing but the page itself is asked for before the form's first paint, ${what}`,
+         async () => {
+        const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'allow',
+                                                   ...device });
+        // Each request with when it started, or, where the browser tells no time (its service
+        // worker's script), when the test heard of it, which is later.
+        const requests = [];
+        context.on('request', (r) => requests.push({ r, heard: Date.now() }));
+        const page = await context.newPage();
+        await page.goto(server.url);
+        await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.waitForLoadState('networkidle');
+        // The paint and the requests on one clock: milliseconds since 1970.
+        const paint = await page.evaluate(() => performance.timeOrigin +
+            performance.getEntriesByName('first-contentful-paint')[0].startTime);
+        const icon = new URL(siteName('signcalc.svg'), server.url).href;
+        const started = ({ r, heard }) => r.timing().startTime > 0 ? r.timing().startTime : heard;
+        const early = requests.filter((q) => q.r.url() !== server.url && q.r.url() !== icon &&
+                                             started(q) < paint)
+            .map((q) => `${q.r.url()} (${(paint - started(q)).toFixed(1)} ms before)`);
+        assert.deepEqual(early, [], 'asked for before the form\'s first paint');
+        // What the page needs did come, after the paint.
+        const asked = requests.map(({ r }) => new URL(r.url()).pathname);
+        for (const file of ['signcalc.js', 'signcalc.wasm', 'tahoma.woff2'])
+            assert.ok(asked.includes('/' + siteName(file)), `${file} was never asked for`);
+        await context.close();
+    });

@@ -573,16 +573,19 @@ var SC = {
 
   // Works offline and installs to a home screen once the service worker has cached the site. A
   // worker already there is asked to look for a newer site at once, so that the next visit shows
-  // it, rather than when the browser gets round to it.
-  // The policy takes script addresses as Trusted Types only, and this one makes the one the page
-  // needs, its worker's, whatever it is asked for.
-  if ("serviceWorker" in navigator)
-    addEventListener("load", function () {
-      var worker = self.trustedTypes ? trustedTypes.createPolicy("signcalc", {
-        createScriptURL: function () { return "sw.js"; }
-      }).createScriptURL("") : "sw.js";
-      navigator.serviceWorker.register(worker).then(function (registration) {
-        if (registration.active) return registration.update();
-      }).catch(function () {});
-    });
+  // it, rather than when the browser gets round to it. The program comes after the form's first
+  // paint, which may be after the page's load. The policy takes script addresses as Trusted Types
+  // only, and this one makes the one the page needs, its worker's, whatever it is asked for.
+  var register = function () {
+    var worker = self.trustedTypes ? trustedTypes.createPolicy("signcalc", {
+      createScriptURL: function () { return "sw.js"; }
+    }).createScriptURL("") : "sw.js";
+    navigator.serviceWorker.register(worker).then(function (registration) {
+      if (registration.active) return registration.update();
+    }).catch(function () {});
+  };
+  if ("serviceWorker" in navigator) {
+    if (document.readyState === "complete") register();
+    else addEventListener("load", register);
+  }
 })();

@@ -1,8 +1,9 @@
 // The page's first script, small and apart from the program's, which the build puts inside the
 // page's head, so that it runs before the form is parsed: from then on, what the user does on the
 // form the page was written with is kept, each event with the state it left its control's inputs
-// in, until the program has started and takes it (page.js, SC.replay); and the form is fitted to
-// a narrow screen before it is first painted.
+// in, until the program has started and takes it (page.js, SC.replay); the form is fitted to a
+// narrow screen before it is first painted; and the program and the web font are asked for only
+// once the form has been painted, so that nothing but the page itself comes before that paint.
 
 // The fit to a narrow screen, which page.js keeps up once the program has the form: on a screen
 // narrower than a form, and on a phone's up to 480 CSS pixels wide, the form is zoomed to fill the
@@ -60,4 +61,33 @@ var SC_KEPT = (function () {
       return kept;
     },
   };
+})();
+
+// The program (in the page's template #Later: its script, and its module, which the script would
+// otherwise ask for only once it runs) and the web font come once the form has been painted: the
+// form paints in the device's Tahoma or the browser's own font until then (page.css). Where the
+// browser tells no paint, once the page has loaded and a frame has gone by; a page painted not
+// yet, such as one opened behind others, a moment after its load.
+(function () {
+  var root = document.documentElement, started = false;
+  root.classList.add("unpainted");
+  var start = function () {
+    if (started) return;
+    started = true;
+    root.classList.remove("unpainted");
+    var later = document.getElementById("Later");
+    if (later) document.head.append(later.content.cloneNode(true));
+  };
+  var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+  var paints = types.indexOf("paint") >= 0;
+  if (paints)
+    new PerformanceObserver(function (list, observer) {
+      if (!list.getEntriesByName("first-contentful-paint").length) return;
+      observer.disconnect();
+      start();
+    }).observe({type: "paint", buffered: true});
+  addEventListener("load", function () {
+    if (paints) setTimeout(start, 1000);
+    else requestAnimationFrame(function () { setTimeout(start); });
+  });
 })();
