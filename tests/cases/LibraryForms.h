@@ -177,52 +177,89 @@ struct PressedLabel {
 // One control of each kind with what code can set on it before the form is shown: captions,
 // texts and lines, a limit, read-only, checks, a choice, a disabled control, a label's colour and
 // every style, labels naming a field and a check box, nameless controls among named ones, and a
-// group box holding a field of its own.
+// group box holding a field of its own. Change sets each of them otherwise.
 struct EveryKind {
+    EveryKind(const EveryKind&) = delete;
+    EveryKind& operator=(const EveryKind&) = delete;
     explicit EveryKind(TWinControl& parent) {
-        auto* edit = new TLabeledEdit(&parent);
+        edit = new TLabeledEdit(&parent);
         edit->SetName(u"Edit");
         edit->EditLabel().SetBounds(0, 0, 60, 13);
         edit->EditLabel().SetCaption(u"Ширина (см)");
         edit->SetBounds(10, 26, 60, 21);
         edit->SetMaxLength(4);
         edit->SetText(u"300");
-        auto* memo = new TMemo(&parent);
+        memo = new TMemo(&parent);
         memo->SetName(u"Memo");
         memo->SetBounds(10, 60, 150, 60);
         memo->SetReadOnly(true);
         memo->SetWordWrap(true);
         memo->SetText(u"Первая строка\r\nВторая <строка> & \"кавычки\"\rТретья");
-        auto* button = new TButton(&parent);
+        button = new TButton(&parent);
         button->SetBounds(170, 26, 75, 25);
         button->SetCaption(u"Кнопка");
-        auto* check = new TCheckBox(&parent);
+        check = new TCheckBox(&parent);
         check->SetBounds(170, 60, 100, 17);
         check->SetChecked(true);
         check->SetEnabled(false);
-        auto* named = new TLabel(&parent);
+        named = new TLabel(&parent);
         named->SetBounds(170, 80, 100, 13);
         named->SetCaption(u"Флажок");
         named->SetFocusControl(check);
-        auto* styled = new TLabel(&parent);
+        styled = new TLabel(&parent);
         styled->SetName(u"Styled");
         styled->SetBounds(10, 130, 200, 13);
         styled->SetCaption(u"Цветная");
         styled->Font().SetColor(0x00336699);
         styled->Font().SetStyle(fsBold | fsItalic | fsUnderline | fsStrikeOut);
-        auto* box = new TGroupBox(&parent);
+        box = new TGroupBox(&parent);
         box->SetBounds(10, 150, 200, 70);
         box->SetCaption(u"Рамка");
-        auto* inner = new TLabeledEdit(box);
+        inner = new TLabeledEdit(box);
         inner->EditLabel().SetBounds(0, 0, 50, 13);
         inner->EditLabel().SetCaption(u"Внутри");
         inner->SetBounds(8, 36, 80, 21);
-        auto* group = new TRadioGroup(&parent);
+        group = new TRadioGroup(&parent);
         group->SetBounds(220, 150, 100, 70);
         group->SetCaption(u"Выбор");
         group->SetItems({u"Один", u"Два"});
         group->SetItemIndex(1);
     }
+    // Every property set otherwise: texts, lines, limits, checks, items and choice, captions
+    // given and taken, enabled and disabled, colour and style back to none, places, names given,
+    // and a label that comes to name a field.
+    void Change() {
+        edit->SetText(u"12");
+        edit->EditLabel().SetCaption(u"Высота (см)");
+        memo->SetText(u"Одна строка");
+        memo->SetReadOnly(false);
+        button->SetCaption(u"Другая");
+        button->SetEnabled(false);
+        check->SetChecked(false);
+        check->SetEnabled(true);
+        check->SetCaption(u"Галочка");
+        named->SetCaption(u"Подпись");
+        styled->Font().SetColor(clWindowText);
+        styled->Font().SetStyle(fsItalic);
+        styled->SetFocusControl(inner);
+        box->SetCaption(u"");
+        box->SetBounds(12, 152, 190, 66);
+        inner->SetName(u"Inner");
+        inner->SetMaxLength(2);
+        inner->SetReadOnly(true);
+        group->SetCaption(u"");
+        group->SetItems({u"Три", u"Четыре", u"Пять"});
+        group->SetItemIndex(2);
+    }
+    TLabeledEdit* edit;
+    TMemo* memo;
+    TButton* button;
+    TCheckBox* check;
+    TLabel* named;
+    TLabel* styled;
+    TGroupBox* box;
+    TLabeledEdit* inner;
+    TRadioGroup* group;
 };
 
 } // namespace cases

@@ -1,7 +1,8 @@
 // The form library's test forms (tests/cases/LibraryForms.h) made at run time by a page's program,
 // with no form in its HTML, come out element for element as the markup peer writes the same forms
 // at build time: the same elements in the same order, with the same attributes and texts, styled
-// alike.
+// alike; and, changed from code once shown, as the markup writes them with the same changes made
+// before they are shown.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -35,9 +36,10 @@ before(async () => {
         await copyFile(path.join(stage, file), path.join(dir, file));
     for (const file of ['library_page.js', 'library_page.wasm'])
         await copyFile(path.join(forms, file), path.join(dir, file));
-    await writeFile(path.join(dir, 'written.html'), page(
-        `<style>${await readFile(path.join(forms, 'written.css'), 'utf8')}</style>`,
-        await readFile(path.join(forms, 'written.html'), 'utf8')));
+    for (const name of ['written', 'changed'])
+        await writeFile(path.join(dir, `${name}.html`), page(
+            `<style>${await readFile(path.join(forms, `${name}.css`), 'utf8')}</style>`,
+            await readFile(path.join(forms, `${name}.html`), 'utf8')));
     await writeFile(path.join(dir, 'made.html'), page(
         '<script src="early.js"></script>\n<script src="library_page.js" defer></script>', ''));
     server = await serve(dir);
@@ -56,15 +58,15 @@ const styles = ['left', 'top', 'width', 'min-width', 'height', 'color', 'font-fa
                 'font-weight', 'font-style', 'text-decoration-line', 'line-height', '--scale'];
 
 // The form's frame as a tree: each element's tag, attributes (but for its style, which the page's
-// program sets where the markup has a style sheet, and the mark of a form shown), computed styles
-// and children; each text as it is.
+// program sets where the markup has a style sheet, and the mark of a form shown), computed styles,
+// an input's value and check, and children; each text as it is.
 async function formOf(name) {
     const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
     const tab = await context.newPage();
     const errors = [];
     tab.on('pageerror', (e) => errors.push(e.message));
     await tab.goto(server.url + name);
-    if (name === 'made.html')
+    if (name.startsWith('made.html'))
         await tab.waitForSelector('#Library[data-ready]', { state: 'attached' });
     const tree = await tab.evaluate(async (styles) => {
         await document.fonts.ready;
@@ -77,6 +79,9 @@ async function formOf(name) {
                 attributes: [...n.attributes].filter((a) => a.name !== 'style' && a.name !== 'data-ready')
                     .map((a) => `${a.name}="${a.value}"`).sort(),
                 style: Object.fromEntries(styles.map((s) => [s, computed.getPropertyValue(s).trim()])),
+                // What the user changes: a field's value, a box's check.
+                state: n.localName === 'input' || n.localName === 'textarea' ?
+                    `${n.type} ${JSON.stringify(n.value)} ${n.checked}` : '',
                 children: [...n.childNodes].map(read),
             };
         };
@@ -96,6 +101,8 @@ function differences(a, b, where = '.form') {
     const found = [];
     if (a.tag !== b.tag)
         return [`${where}: <${a.tag}> and <${b.tag}>`];
+    if (a.state !== b.state)
+        found.push(`${where}: ${a.state} and ${b.state}`);
     if (JSON.stringify(a.attributes) !== JSON.stringify(b.attributes))
         found.push(`${where}: attributes ${a.attributes.join(' ')} and ${b.attributes.join(' ')}`);
     for (const s of Object.keys(a.style))
@@ -112,15 +119,24 @@ function differences(a, b, where = '.form') {
     return found;
 }
 
-test('the library\'s test forms made by the page\'s program are the elements the markup writes',
-     async () => {
-    const written = await formOf('written.html');
-    const made = await formOf('made.html');
-    // The forms are there, each control: not two empty pages.
-    const ids = (t) => typeof t === 'string' ? [] :
-        [...t.attributes.filter((a) => a.startsWith('id=')), ...t.children.flatMap(ids)];
-    for (const name of ['Library', 'Radio0', 'Radio3', 'CheckBox', 'RadioButton', 'RadioGroup',
-                        'Label', 'Edit', 'Memo', 'Styled'])
-        assert.ok(ids(written).includes(`id="${name}"`), `the markup wrote no #${name}`);
-    assert.deepEqual(differences(written, made), []);
-});
+// The forms as each page shows them: the markup's, and the program's at run time.
+const cases = [
+    { what: 'as made', written: 'written.html', made: 'made.html',
+      ids: ['Library', 'Radio0', 'Radio3', 'CheckBox', 'RadioButton', 'RadioGroup', 'Label', 'Edit',
+            'Memo', 'Styled'] },
+    { what: 'changed from code once shown', written: 'changed.html', made: 'made.html?changed',
+      ids: ['Library', 'Set', 'Radio1', 'Inner', 'Styled'] },
+];
+
+for (const { what, written: writtenPage, made: madePage, ids: names } of cases)
+    test(`the library's test forms ${what} by the page's program are the elements the markup ` +
+         'writes', async () => {
+        const written = await formOf(writtenPage);
+        const made = await formOf(madePage);
+        // The forms are there, each control: not two empty pages.
+        const ids = (t) => typeof t === 'string' ? [] :
+            [...t.attributes.filter((a) => a.startsWith('id=')), ...t.children.flatMap(ids)];
+        for (const name of names)
+            assert.ok(ids(written).includes(`id="${name}"`), `the markup wrote no #${name}`);
+        assert.deepEqual(differences(written, made), []);
+    });

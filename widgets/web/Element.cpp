@@ -195,6 +195,11 @@ const std::u16string* TElement::Attribute(std::string_view name) const {
     return nullptr;
 }
 
+bool ReachesTheForm(const TControl& control, TProperty property) {
+    return property == prName ||
+           (property == prFocusControl && control.Kind() == TControlKind::Label);
+}
+
 std::u16string FaceOf(std::u16string_view family) {
     return std::u16string(family) + u" web";
 }

@@ -42,6 +42,11 @@ struct TElement {
 // those attributes are left out, and stay as they were made.
 TElement ElementOf(const TControl& control, bool making);
 
+// Whether a change of `property` on `control` changes the elements of other controls of its form
+// too: a name, which ids and radio groups are made of (their containers' and the controls' that
+// labels name), or the control a label names.
+bool ReachesTheForm(const TControl& control, TProperty property);
+
 // The name of the face the page declares for a font family (page.css's @font-face), which the
 // form's font names first.
 std::u16string FaceOf(std::u16string_view family);

@@ -90,6 +90,18 @@ void Title(const TControl& control) {
     }
 }
 
+// The element made again as the control now is; `all`: and those of every control under it.
+void Update(const TControl& control, int live, bool all) {
+    if (!control.HasNative())
+        return;
+    Describe(ElementOf(control, false));
+    sc_update(control.Native().element, live);
+    if (all)
+        if (const auto* container = dynamic_cast<const TWinControl*>(&control))
+            for (const auto& child : container->Controls())
+                Update(*child, live, true);
+}
+
 std::u16string ValueOf(int element) {
     std::u16string text(static_cast<std::size_t>(sc_value_length(element)), u'\0');
     sc_copy_value(element, text.data());
@@ -132,8 +144,14 @@ void PeerApply(const TControl& control, TProperty property) {
     default:
         break;
     }
-    Describe(ElementOf(control, false));
-    sc_update(control.Native().element, LiveOf(property));
+    if (ReachesTheForm(control, property)) {
+        const TControl* root = &control;
+        while (root->Parent())
+            root = root->Parent();
+        Update(*root, kNothing, true);
+    } else {
+        Update(control, LiveOf(property), false);
+    }
     if (property == prText)
         Title(control);
 }
