@@ -238,7 +238,7 @@ int PeerItemIndex(const TControl& control) {
     return static_cast<const TRadioGroup&>(control).ItemIndex();
 }
 
-// The line as the page measures it where its face tells its metrics (page.js, SC.formFont).
+// The line as the page measures it where its face tells its metrics (page.js, SC.lineHeight).
 int PeerLineHeight(const TForm& form) {
     const TOptions& options = Options();
     if (form.FontHeight() <= 0 || options.ascent <= 0)

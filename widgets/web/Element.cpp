@@ -19,16 +19,15 @@ using TDeclaration = TElement::TDeclaration;
 
 // In decimal (no std::to_string: the page's module would take printf with it).
 std::u16string Number(int value) {
-    std::u16string digits;
+    char16_t digits[12];
+    char16_t* at = digits + 12;
     unsigned rest = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + rest % 10));
+        *--at = static_cast<char16_t>(u'0' + rest % 10);
     while (rest /= 10);
-    return value < 0 ? u"-" + digits : digits;
-}
-
-std::optional<std::u16string> Flag(bool on) {
-    return on ? std::optional<std::u16string>(u"") : std::nullopt;
+    if (value < 0)
+        *--at = u'-';
+    return std::u16string(at, digits + 12);
 }
 
 std::u16string Classes(std::u16string_view classes, const TControl& control) {
@@ -73,9 +72,9 @@ std::u16string GroupOf(const TControl& container) {
 
 // A control that a label beside it names, through aria-labelledby: pressing the label does not
 // act on the control. (A field is named by a <label for> it, which also focuses it.)
-TAttribute LabelledBy(const TControl& control) {
+std::optional<std::u16string> LabelledBy(const TControl& control) {
     const TLabel* label = LabelNaming(control);
-    return {"aria-labelledby", label ? IdOf(*label) : std::nullopt};
+    return label ? IdOf(*label) : std::nullopt;
 }
 
 TDeclaration Px(const char* property, double value) {
@@ -85,9 +84,10 @@ TDeclaration Px(const char* property, double value) {
 // CSS pixels need no rounding: the browser maps them to the device's pixels. A label grows to its
 // caption rather than cutting it.
 void Bounds(TElement& element, const TBounds& b, bool label) {
-    element.style.insert(element.style.end(),
-                         {Px("left", b.left), Px("top", b.top), Px("height", b.height),
-                          Px(label ? "min-width" : "width", b.width)});
+    element.style.push_back(Px("left", b.left));
+    element.style.push_back(Px("top", b.top));
+    element.style.push_back(Px("height", b.height));
+    element.style.push_back(Px(label ? "min-width" : "width", b.width));
 }
 
 std::u16string ColorOf(TColor color) {
@@ -110,11 +110,10 @@ void Font(TElement& element, const TFont& font) {
         lines = u"underline";
     if (style & fsStrikeOut)
         lines += lines.empty() ? u"line-through" : u" line-through";
-    element.style.insert(element.style.end(),
-                         {{"color", 0, nullptr, ColorOf(font.Color())},
-                          {"font-weight", 0, nullptr, style & fsBold ? u"bold" : u""},
-                          {"font-style", 0, nullptr, style & fsItalic ? u"italic" : u""},
-                          {"text-decoration-line", 0, nullptr, lines}});
+    element.style.push_back({"color", 0, nullptr, ColorOf(font.Color())});
+    element.style.push_back({"font-weight", 0, nullptr, style & fsBold ? u"bold" : u""});
+    element.style.push_back({"font-style", 0, nullptr, style & fsItalic ? u"italic" : u""});
+    element.style.push_back({"text-decoration-line", 0, nullptr, lines});
 }
 
 TElement Text(std::u16string_view text) {
@@ -129,10 +128,9 @@ void Content(TElement& element, std::u16string_view text) {
         element.children.push_back(Text(text));
 }
 
-TElement Node(const char* tag, std::vector<TAttribute> attributes) {
+TElement Node(const char* tag) {
     TElement node;
     node.tag = tag;
-    node.attributes = std::move(attributes);
     return node;
 }
 
@@ -151,19 +149,20 @@ std::u16string Quoted(std::u16string_view text) {
 // as high as the layout's "0" at the form's scale, whatever line the engine takes from the font
 // (WebKit ignores the face's overrides).
 TElement FormElement(const TForm& form) {
-    TElement frame = Node(
-        "div",
-        {{"class", form.Position() == TPosition::poDesktopCenter ? u"form centred" : u"form"}});
+    TElement frame = Node("div");
+    frame.Set("class", form.Position() == TPosition::poDesktopCenter ? u"form centred" : u"form");
     const std::u16string& name = form.Name();
-    TElement caption =
-        Node("div", {{"class", u"caption"},
-                     {"id", name.empty() ? std::nullopt : std::optional(name + u"Caption")}});
+    TElement caption = Node("div");
+    caption.Set("class", u"caption")
+        .Set("id", name.empty() ? std::nullopt : std::optional(name + u"Caption"));
     Content(caption, form.Caption());
-    TElement panel = Node("div", {{"class", u"panel"}, {"id", IdOf(form)}});
+    TElement panel = Node("div");
+    panel.Set("class", u"panel").Set("id", IdOf(form));
     panel.control = true;
     const TBounds b = ScaledBounds(form);
-    panel.style = {
-        Px("width", b.width), Px("height", b.height), {"--scale", form.LayoutScale(), "", {}}};
+    panel.style.push_back(Px("width", b.width));
+    panel.style.push_back(Px("height", b.height));
+    panel.style.push_back({"--scale", form.LayoutScale(), "", {}});
     std::u16string font, line;
     if (form.FontHeight() > 0) {
         font = Number(form.FontHeight()) + u"px " + Quoted(FaceOf(form.FontFamily())) + u"," +
@@ -188,6 +187,19 @@ bool NumberField(const TLabeledEdit& edit) {
 
 } // namespace
 
+TElement& TElement::Set(const char* name, std::optional<std::u16string> value) {
+    attributes.push_back({name, std::move(value)});
+    return *this;
+}
+
+TElement& TElement::Set(const char* name, const char16_t* value) {
+    return Set(name, value ? std::optional<std::u16string>(value) : std::nullopt);
+}
+
+TElement& TElement::Flag(const char* name, bool on) {
+    return Set(name, on ? u"" : nullptr);
+}
+
 const std::u16string* TElement::Attribute(std::string_view name) const {
     for (const TAttribute& a : attributes)
         if (name == a.name)
@@ -208,7 +220,7 @@ TElement ElementOf(const TControl& control, bool making) {
     const TControlKind kind = control.Kind();
     if (kind == TControlKind::Form)
         return FormElement(static_cast<const TForm&>(control));
-    const std::optional<std::u16string> disabled = Flag(!control.Enabled());
+    const bool disabled = !control.Enabled();
     TElement e;
     switch (kind) {
     case TControlKind::Form:
@@ -216,83 +228,81 @@ TElement ElementOf(const TControl& control, bool making) {
     case TControlKind::Label: {
         const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
         const bool link = IsLink(control);
-        if (named && named->Kind() == TControlKind::Edit)
-            e = Node("label", {{"class", Classes(u"control label", control)},
-                               {"id", IdOf(control)},
-                               {"for", IdOf(*named)}});
-        else
-            e = Node("span",
-                     {{"class", Classes(u"control label", control)}, {"id", IdOf(control)}});
+        const bool field = named && named->Kind() == TControlKind::Edit;
+        e.tag = field ? "label" : "span";
+        e.Set("class", Classes(u"control label", control)).Set("id", IdOf(control));
+        if (field)
+            e.Set("for", IdOf(*named));
         // A label that takes presses: a link to assistive technology and a stop of Tab, opened
         // with Enter (page.js), which the program places after the other controls.
-        e.attributes.push_back(
-            {"role", link ? std::optional<std::u16string>(u"link") : std::nullopt});
-        e.attributes.push_back(
-            {"tabindex", link ? std::optional<std::u16string>(u"0") : std::nullopt});
+        e.Set("role", link ? u"link" : nullptr).Set("tabindex", link ? u"0" : nullptr);
         Content(e, TextOf(control));
         break;
     }
     case TControlKind::Edit: {
         const auto& edit = static_cast<const TLabeledEdit&>(control);
-        e = Node("input",
-                 {{"class", Classes(u"control edit", control)},
-                  {"type", u"text"},
-                  {"autocomplete", u"off"},
-                  {"spellcheck", u"false"},
-                  {"id", IdOf(control)},
-                  {"value", edit.Text()},
-                  {"maxlength",
-                   edit.MaxLength() > 0 ? std::optional(Number(edit.MaxLength())) : std::nullopt}});
+        e.tag = "input";
+        e.Set("class", Classes(u"control edit", control))
+            .Set("type", u"text")
+            .Set("autocomplete", u"off")
+            .Set("spellcheck", u"false")
+            .Set("id", IdOf(control))
+            .Set("value", edit.Text())
+            .Set("maxlength",
+                 edit.MaxLength() > 0 ? std::optional(Number(edit.MaxLength())) : std::nullopt);
         if (making)
-            e.attributes.push_back({"inputmode", NumberField(edit)
-                                                     ? std::optional<std::u16string>(u"numeric")
-                                                     : std::nullopt});
-        e.attributes.push_back({"readonly", Flag(edit.ReadOnly())});
-        e.attributes.push_back({"disabled", disabled});
+            e.Set("inputmode", NumberField(edit) ? u"numeric" : nullptr);
+        e.Flag("readonly", edit.ReadOnly()).Flag("disabled", disabled);
         break;
     }
     case TControlKind::Memo: {
         const auto& memo = static_cast<const TMemo&>(control);
-        e = Node("textarea", {{"class", Classes(u"control memo", control)},
-                              {"spellcheck", u"false"},
-                              {"id", IdOf(control)},
-                              {"wrap", memo.WordWrap() ? u"soft" : u"off"},
-                              {"readonly", Flag(memo.ReadOnly())},
-                              LabelledBy(control),
-                              {"disabled", disabled}});
+        e.tag = "textarea";
+        e.Set("class", Classes(u"control memo", control))
+            .Set("spellcheck", u"false")
+            .Set("id", IdOf(control))
+            .Set("wrap", memo.WordWrap() ? u"soft" : u"off")
+            .Flag("readonly", memo.ReadOnly())
+            .Set("aria-labelledby", LabelledBy(control))
+            .Flag("disabled", disabled);
         Content(e, WithLineBreaks(memo.Text(), u"\n")); // the page keeps lines apart with LF
         break;
     }
     case TControlKind::Button:
-        e = Node("button", {{"class", Classes(u"control button", control)},
-                            {"type", u"button"},
-                            {"id", IdOf(control)},
-                            LabelledBy(control),
-                            {"disabled", disabled}});
+        e.tag = "button";
+        e.Set("class", Classes(u"control button", control))
+            .Set("type", u"button")
+            .Set("id", IdOf(control))
+            .Set("aria-labelledby", LabelledBy(control))
+            .Flag("disabled", disabled);
         Content(e, TextOf(control));
         break;
     case TControlKind::CheckBox: {
-        e = Node("label", {{"class", Classes(u"control check", control)},
-                           {"id", IdOf(control)},
-                           LabelledBy(control)});
-        e.children.push_back(Node("input", {{"type", u"checkbox"},
-                                            {"autocomplete", u"off"},
-                                            {"checked", Flag(CheckedOf(control))},
-                                            {"disabled", disabled}}));
-        TElement caption = Node("span", {});
+        e.tag = "label";
+        e.Set("class", Classes(u"control check", control))
+            .Set("id", IdOf(control))
+            .Set("aria-labelledby", LabelledBy(control));
+        TElement input = Node("input");
+        input.Set("type", u"checkbox")
+            .Set("autocomplete", u"off")
+            .Flag("checked", CheckedOf(control))
+            .Flag("disabled", disabled);
+        e.children.push_back(std::move(input));
+        TElement caption = Node("span");
         Content(caption, TextOf(control));
         e.children.push_back(std::move(caption));
         break;
     }
     case TControlKind::RadioButton: // a label beside it names it: no caption of its own
-        e = Node("input", {{"class", Classes(u"control radio", control)},
-                           {"type", u"radio"},
-                           {"autocomplete", u"off"},
-                           {"name", GroupOf(*control.Parent())},
-                           {"id", IdOf(control)},
-                           {"checked", Flag(CheckedOf(control))},
-                           LabelledBy(control),
-                           {"disabled", disabled}});
+        e.tag = "input";
+        e.Set("class", Classes(u"control radio", control))
+            .Set("type", u"radio")
+            .Set("autocomplete", u"off")
+            .Set("name", GroupOf(*control.Parent()))
+            .Set("id", IdOf(control))
+            .Flag("checked", CheckedOf(control))
+            .Set("aria-labelledby", LabelledBy(control))
+            .Flag("disabled", disabled);
         break;
     case TControlKind::GroupBox:
     case TControlKind::RadioGroup: {
@@ -300,30 +310,32 @@ TElement ElementOf(const TControl& control, bool making) {
         bool radios = items;
         for (const auto& child : static_cast<const TWinControl&>(control).Controls())
             radios = radios || child->Kind() == TControlKind::RadioButton;
-        e = Node("fieldset",
-                 {{"class", Classes(items ? u"control group items" : u"control group", control)},
-                  {"role", radios ? std::optional<std::u16string>(u"radiogroup") : std::nullopt},
-                  {"id", IdOf(control)},
-                  LabelledBy(control),
-                  {"disabled", disabled}});
+        e.tag = "fieldset";
+        e.Set("class", Classes(items ? u"control group items" : u"control group", control))
+            .Set("role", radios ? u"radiogroup" : nullptr)
+            .Set("id", IdOf(control))
+            .Set("aria-labelledby", LabelledBy(control))
+            .Flag("disabled", disabled);
         if (const std::u16string_view caption = TextOf(control); !caption.empty()) {
-            TElement legend = Node("legend", {});
+            TElement legend = Node("legend");
             Content(legend, caption);
             e.children.push_back(std::move(legend));
         }
         if (items) {
             const auto& group = static_cast<const TRadioGroup&>(control);
             for (int i = 0; i < static_cast<int>(group.Items().size()); ++i) {
-                TElement item = Node("label", {{"class", u"item"}});
-                item.children.push_back(Node("input", {{"type", u"radio"},
-                                                       {"autocomplete", u"off"},
-                                                       {"name", GroupOf(control)},
-                                                       {"value", Number(i)},
-                                                       {"checked", Flag(group.ItemIndex() == i)}}));
+                TElement item = Node("label");
+                item.Set("class", u"item");
+                TElement input = Node("input");
+                input.Set("type", u"radio")
+                    .Set("autocomplete", u"off")
+                    .Set("name", GroupOf(control))
+                    .Set("value", Number(i))
+                    .Flag("checked", group.ItemIndex() == i);
+                item.children.push_back(std::move(input));
                 Content(item, group.Items()[static_cast<std::size_t>(i)]);
                 const TBounds b = RadioItemBounds(group, i);
-                item.style = {Px("left", b.left), Px("top", b.top), Px("width", b.width),
-                              Px("height", b.height)};
+                Bounds(item, b, false);
                 e.children.push_back(std::move(item));
             }
         }

@@ -35,6 +35,10 @@ struct TElement {
 
     // The attribute's value, or null when it has none.
     const std::u16string* Attribute(std::string_view name) const;
+    // Adds an attribute, with `value` (none when null), or a flag, present or not.
+    TElement& Set(const char* name, std::optional<std::u16string> value);
+    TElement& Set(const char* name, const char16_t* value);
+    TElement& Flag(const char* name, bool on);
 };
 
 // The element of `control` with its properties as they are now. `making`: the element is being
