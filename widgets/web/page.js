@@ -139,8 +139,14 @@ var SC = {
   // elements of its controls after its own parts.
   apply: function (node, d, live) {
     for (var a of d.attributes) {
-      if (a[1] === null) node.removeAttribute(a[0]);
-      else if (node.getAttribute(a[0]) !== a[1]) node.setAttribute(a[0], a[1]);
+      var value = a[1];
+      // A control no label of the form names (a text box) takes its name from the page's hidden
+      // element "<id>Name", when the page has one, for assistive technology.
+      if (a[0] === "aria-labelledby" && value === null && node.id &&
+          document.getElementById(node.id + "Name"))
+        value = node.id + "Name";
+      if (value === null) node.removeAttribute(a[0]);
+      else if (node.getAttribute(a[0]) !== value) node.setAttribute(a[0], value);
     }
     for (var s of d.style) node.style.setProperty(s[0], s[1]);
     var parts = Array.from(node.childNodes).filter(function (n) {
@@ -185,10 +191,6 @@ var SC = {
       SC.reachLater(el.parentElement);
       SC.reachLater(el);
     }
-    // A control no label of the form names (a text box) takes its name from the page's hidden
-    // element "<id>Name", when the page has one, for assistive technology.
-    var named = el.id && document.getElementById(el.id + "Name");
-    if (named && !el.hasAttribute("aria-labelledby")) el.setAttribute("aria-labelledby", named.id);
   },
 
   // Moves a child into its place, before `before` (at the end when -1), unless it is there.
