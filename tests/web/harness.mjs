@@ -58,6 +58,25 @@ export async function assembleSite(dir, change) {
     return buildOf(await readFile(path.join(dir, 'index.html'), 'utf8'));
 }
 
+// The headers the build wrote for static hosts (`_headers` in the site `dir`): those of every
+// response ("/*"), and each path's with those first.
+export async function staticHostHeaders(dir = siteDir) {
+    const rules = {};
+    let current = null;
+    for (const line of (await readFile(path.join(dir, '_headers'), 'utf8')).split('\n')) {
+        if (line.startsWith('/'))
+            current = rules[line.trim()] = {};
+        else if (line.trim()) {
+            const at = line.indexOf(':');
+            current[line.slice(0, at).trim().toLowerCase()] = line.slice(at + 1).trim();
+        }
+    }
+    const everywhere = rules['/*'];
+    delete rules['/*'];
+    return { everywhere, paths: Object.fromEntries(Object.entries(rules).map(
+        ([p, h]) => [p, { ...everywhere, ...h }])) };
+}
+
 // The build a page's text names.
 export function buildOf(html) {
     return /<meta name="signcalc-build" content="(\w+)">/.exec(html)?.[1] ?? null;

@@ -11,7 +11,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { desktop, launch, siteDir, takeReports, until, user } from './harness.mjs';
+import { desktop, launch, siteDir, staticHostHeaders, takeReports, until, user } from './harness.mjs';
 
 const nginxPath = process.env.SIGNCALC_NGINX ?? '/usr/sbin/nginx';
 const brotliModule = process.env.SIGNCALC_NGINX_BROTLI ??
@@ -107,28 +107,11 @@ function get(at, headers = {}) {
     });
 }
 
-// _headers: { path: { header: value } }, each path with the rules of "/*" first.
-async function staticHostHeaders() {
-    const rules = {};
-    let current = null;
-    for (const line of (await readFile(path.join(siteDir, '_headers'), 'utf8')).split('\n')) {
-        if (line.startsWith('/'))
-            current = rules[line.trim()] = {};
-        else if (line.trim()) {
-            const at = line.indexOf(':');
-            current[line.slice(0, at).trim().toLowerCase()] = line.slice(at + 1).trim();
-        }
-    }
-    const all = rules['/*'];
-    delete rules['/*'];
-    return Object.fromEntries(Object.entries(rules).map(([p, h]) => [p, { ...all, ...h }]));
-}
-
 test('nginx sends the headers of the site\'s files, as _headers lists them', async () => {
     const pagePolicy = /http-equiv="Content-Security-Policy" content="([^"]+)"/
         .exec(await readFile(path.join(siteDir, 'index.html'), 'utf8'))[1];
     const files = (await readdir(siteDir)).filter((f) => !/\.(gz|br)$/.test(f) && f !== '_headers');
-    const listed = await staticHostHeaders();
+    const listed = (await staticHostHeaders()).paths;
     assert.deepEqual(Object.keys(listed).sort(), ['/', ...files.map((f) => `/${f}`)].sort());
     for (const [at, expected] of Object.entries(listed)) {
         const { status, headers } = await get(at);
