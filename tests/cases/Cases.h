@@ -6,6 +6,7 @@
 // them), so that a program run under an emulator or on another machine needs no path to them.
 
 #include "LibraryCases.inc"
+#include "Utf8.h"
 #include "WindowCases.inc"
 
 #include <algorithm>
@@ -140,30 +141,8 @@ inline std::vector<Row> For(std::string_view kind, std::string_view backend,
     return rows;
 }
 
-inline std::u16string U16(std::string_view utf8) {
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        char32_t c = length == 1   ? byte
-                     : length == 2 ? byte & 0x1F
-                     : length == 3 ? byte & 0x0F
-                                   : byte & 0x07;
-        for (int k = 1; k < length && i + k < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += length;
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
 inline std::u16string Row::Text(std::size_t i) const {
-    return U16((*this)[i]);
+    return Utf16((*this)[i]);
 }
 
 // The words of a field, split at blanks.
@@ -206,7 +185,7 @@ struct Key {
 
 inline std::vector<Key> Keys(std::string_view keys) {
     std::vector<Key> out;
-    const std::u16string text = U16(keys);
+    const std::u16string text = Utf16(keys);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t close = text.find(u'}', i);
         if (text[i] == u'{' && close != std::u16string::npos) {

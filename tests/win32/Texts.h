@@ -1,7 +1,8 @@
 #pragma once
 
 // What the Windows test programs share: texts between UTF-16, the system's wide strings and UTF-8
-// for gtest's messages, and a window's controls found by name as from outside, by their IDs.
+// for gtest's messages (Utf8.h), and a window's controls found by name as from outside, by their
+// IDs.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -9,6 +10,7 @@
 #include <windows.h>
 
 #include "ControlId.h"
+#include "Utf8.h"
 
 #include <string>
 #include <string_view>
@@ -23,16 +25,7 @@ inline std::wstring Wide(std::u16string_view text) {
 }
 
 inline std::string Utf8(std::wstring_view text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
-}
-
-inline std::string Utf8(std::u16string_view text) {
-    return Utf8(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
+    return Utf8(U16(text));
 }
 
 // The window's text, read in this process.
