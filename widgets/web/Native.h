@@ -9,8 +9,8 @@
 
 #include <string>
 
-// What the page reports, by the numbers page.js sends (PageConstants.cmake writes them out for
-// the script from this list).
+// What the page reports, by the numbers page.js sends (PageConstants.cpp prints them for the
+// script).
 enum class TPageEvent { Input, Change, Click, MouseEnter, MouseLeave, MouseDown, ContextMenu };
 
 struct TNative {
