@@ -124,6 +124,21 @@ TEST_F(WindowTest, ALongComplaintWrapsAtHalfTheScreen) {
                  });
 }
 
+// The box's one button stands in the middle of it.
+TEST_F(WindowTest, TheMessageBoxsButtonIsCentred) {
+    for (const std::u16string& text : {std::u16string(u"Коротко"), std::u16string(200, u'ж')}) {
+        WithModalBox([&] { ShowMessage(text); },
+                     [&](QWidget* box) {
+                         const QPushButton* ok = box->findChild<QPushButton*>();
+                         ASSERT_TRUE(ok);
+                         const QRect button(ok->mapTo(box, QPoint(0, 0)), ok->size());
+                         EXPECT_LE(std::abs(button.center().x() - box->rect().center().x()), 1)
+                             << "the button is at " << button.left() << " of " << box->width();
+                         QTest::keyClick(box, Qt::Key_Escape);
+                     });
+    }
+}
+
 // The title rule itself is the library's case (library.tsv's title rows); here, its reading of
 // the running program's path.
 TEST(ApplicationTitle, IsTheProgramsOwnName) {

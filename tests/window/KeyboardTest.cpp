@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "Cases.h"
+#include "Native.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,6 +81,19 @@ protected:
     QList<QRadioButton*> materials_;
     std::vector<QRadioButton*> kinds_;
 };
+
+// The window opens on the first stop of its cycle: the widget it gives the focus when it is
+// activated, which is the one that has it then.
+TEST_F(KeyboardTest, TheWindowOpensOnTheFirstStopOfItsCycle) {
+    const std::string first = Name(Cycle(0, 0).front());
+    auto fresh = std::make_unique<TForm1>();
+    fresh->Show();
+    QWidget* window = fresh->Native().widget;
+    EXPECT_EQ(Name(window->focusWidget()), first) << "before it is activated";
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(Name(QApplication::focusWidget()), first);
+}
 
 // Each radio group is one stop of the cycle, entered on its checked button from either side,
 // however that button came to be checked.

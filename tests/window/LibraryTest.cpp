@@ -310,6 +310,43 @@ TEST_F(FormLibraryTest, ArrowsInARadioSetSkipADisabledButton) {
     }
 }
 
+// A button that takes the focus without the check (pressed, and released off it) does not take
+// its set's Tab stop from the checked one, which Qt would hand it.
+TEST_F(FormLibraryTest, AFocusedButtonLeavesTheTabStopWithTheCheckedOne) {
+    auto* before = new TButton(&form_);
+    before->SetBounds(170, 10, 75, 25);
+    cases::RadioSet set(form_);
+    set.radios[2]->SetChecked(true);
+    Show();
+    QWidget* pressed = Widget(*set.radios[0]);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, QPoint(6, pressed->height() / 2));
+    QTest::mouseMove(pressed, QPoint(-40, -40));
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, QPoint(-40, -40));
+    ASSERT_EQ(QApplication::focusWidget(), pressed);
+    ASSERT_TRUE(set.radios[2]->Checked());
+    ASSERT_FALSE(set.radios[0]->Checked());
+    Widget(*before)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Widget(*before), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(*set.radios[2])) << "entered off the check";
+}
+
+// Tab leaves a memo, as it leaves every control: the memo takes no tab character.
+TEST_F(FormLibraryTest, TabLeavesAMemo) {
+    auto* memo = new TMemo(&form_);
+    memo->SetBounds(10, 10, 200, 60);
+    memo->SetText(u"текст");
+    auto* after = new TButton(&form_);
+    after->SetBounds(10, 80, 75, 25);
+    Show();
+    QWidget* field = Widget(*memo);
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(*after));
+    EXPECT_EQ(memo->Text(), u"текст");
+    QTest::keyClick(Widget(*after), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "Shift+Tab";
+}
+
 // A text set from code raises OnChange once, whether or not the edit's widget exists, and the
 // widget's own report of it none; typing raises one a key the edit takes.
 TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
