@@ -433,6 +433,19 @@ INSTANTIATE_TEST_SUITE_P(ClosedByEnterOrEsc, ComplaintTest,
                              return std::string(info.param == VK_RETURN ? "Enter" : "Esc");
                          });
 
+// The window taking the focus puts it in its first field with the field's text selected, as a
+// dialog does, so that a first key typed replaces the text.
+TEST_F(WindowTest, TheFirstFieldTakesTheFocusWithItsTextSelected) {
+    BringToFront();
+    const HWND width = Control(u"EditWidth");
+    ASSERT_TRUE(FocusComesTo(width));
+    const auto length = static_cast<WORD>(Text(width).size());
+    ASSERT_GT(length, 0) << "the width starts empty";
+    EXPECT_TRUE(WaitFor([&] { return Send(width, EM_GETSEL) == MAKELONG(0, length); }))
+        << "selected: " << LOWORD(Send(width, EM_GETSEL)) << " to "
+        << HIWORD(Send(width, EM_GETSEL));
+}
+
 TEST_F(WindowTest, TabFollowsTheTabOrderAndArrowsMoveTheChoice) {
     BringToFront();
     ASSERT_TRUE(WaitFor([this] { return FocusedWindow() == Control(u"EditWidth"); }))
