@@ -151,6 +151,53 @@ for (const deviceScaleFactor of [1, 2]) {
     });
 }
 
+// A press is the control's it lands in: a radio button's or check box's press area, which takes
+// in the gaps round its box, never reaches into another control's box. Every pixel of the panel is
+// hit-tested as the browser hits a press there.
+test('a radio button\'s or check box\'s press area reaches into no other control', async () => {
+    const { page, context } = await session.open();
+    const strays = await page.evaluate(() => {
+        const panel = document.getElementById('Form1');
+        const controls = [...panel.querySelectorAll('.control, .item')];
+        const name = (el) => el.id || (el.classList.contains('item')
+            ? `material item ${[...el.parentElement.children].filter((c) => c.classList.contains('item')).indexOf(el)}`
+            : el.className);
+        const boxes = controls.map((el) => ({ el, r: el.getBoundingClientRect() }));
+        const distance = (r, x, y) => Math.hypot(Math.max(r.left - x, 0, x - r.right),
+                                                 Math.max(r.top - y, 0, y - r.bottom));
+        const p = panel.getBoundingClientRect();
+        const found = [];
+        // At whole pixels, where the mouse presses on a screen of one pixel a CSS pixel.
+        for (let y = Math.ceil(p.top); y < p.bottom; ++y)
+            for (let x = Math.ceil(p.left); x < p.right; ++x) {
+                const target = document.elementFromPoint(x, y)?.closest('.radio, .check, .item');
+                if (!target)
+                    continue;
+                // The innermost control whose box holds the point, half a pixel inside its edges:
+                // the browser snaps each box, placed at half a pixel with the centred panel, to
+                // whole pixels.
+                const owner = boxes.filter(({ r }) => x > r.left + 0.5 && x < r.right - 0.5 &&
+                                                       y > r.top + 0.5 && y < r.bottom - 0.5)
+                    .map(({ el }) => el)
+                    .find((el, _, all) => all.every((other) => other === el || !el.contains(other)));
+                const at = `${x - p.left}, ${y - p.top}`;
+                if (owner && owner !== target && !owner.contains(target)) {
+                    found.push(`${at} in ${name(owner)} reaches ${name(target)}`);
+                    continue;
+                }
+                // In a gap: one shared with another such box is split halfway.
+                const near = boxes.find(({ el, r }) => el !== target &&
+                    el.parentElement === target.parentElement && el.matches('.radio, .check') &&
+                    distance(r, x, y) < distance(target.getBoundingClientRect(), x, y) - 0.5);
+                if (near)
+                    found.push(`${at}, nearer ${name(near.el)}, reaches ${name(target)}`);
+            }
+        return found;
+    });
+    assert.deepEqual(strays.slice(0, 10), [], `${strays.length} pixels`);
+    await context.close();
+});
+
 test('on a screen narrower than the panel the whole panel zooms to fit', async () => {
     const { page, context } = await session.open({ viewport: { width: 240, height: 480 } });
     const m = await measure(page);

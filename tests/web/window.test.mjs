@@ -2,7 +2,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { applies, rows } from './cases.mjs';
+import { applies, forThePage, rows } from './cases.mjs';
 import { asTextarea, desktop, kinds, shown, startSession, user } from './harness.mjs';
 
 let session;
@@ -58,6 +58,30 @@ test('the page opens with the starting order', async (t) => {
     }
     assert.equal((await field('GroupBox1').evaluate((g) => g.querySelector('legend'))), null);
     assert.equal(await page.locator('dialog[open]').count(), 0);
+    await context.close();
+});
+
+// The form as written into the HTML, which shows before the program runs and where scripts are
+// off, is the running form as it opens: the same starting order, and the links links.
+test('without JavaScript the written form shows what the running one does', async (t) => {
+    const written = await session.browser.newContext({ javaScriptEnabled: false, locale: 'ru-RU' });
+    const page = await written.newPage();
+    await page.goto(session.url);
+    const { page: running, context } = await session.open();
+    for (const row of rows('start')) {
+        const [name, property, value] = row.fields;
+        await t.test(`${row.where}: ${name} ${property} ${value}`, applies(row), async () => {
+            assert.equal(await startingValue(page, name, property), value);
+        });
+    }
+    const link = (p, name) => p.locator(`#${name}`).evaluate((el) => ({
+        tag: el.tagName, role: el.getAttribute('role'), tabindex: el.getAttribute('tabindex') }));
+    for (const { fields: [name], where } of forThePage('link')) {
+        const shown = await link(running, name);
+        assert.equal(shown.role, 'link', `${where}: ${name} as the page runs`);
+        assert.deepEqual(await link(page, name), shown, `${where}: ${name} as written`);
+    }
+    await written.close();
     await context.close();
 });
 
