@@ -125,8 +125,32 @@ set(forever "public, max-age=31536000, immutable")
 file(GLOB unnamed RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM unnamed ${hashed})
 list(SORT unnamed)
-set(HEADERS "/*\n  Content-Security-Policy: ${SITE_POLICY}\n  X-Content-Type-Options: nosniff\n")
-string(APPEND HEADERS "  Referrer-Policy: no-referrer\n/\n  Cache-Control: no-cache\n")
+# The headers of every response, errors included, in _headers and as nginx's add_header lines:
+# the policy; no sniffing of types and no referrer; no window of another site that the page opens
+# or that opens it shares its process or a handle on it, and no other site takes its files; and
+# the browser's features the page never uses turned off.
+set(HEADERS "/*\n")
+set(NGINX_HEADERS "")
+function(send_everywhere name value)
+    string(REPLACE "\"" "\\\"" quoted "${value}")
+    set(HEADERS "${HEADERS}  ${name}: ${value}\n" PARENT_SCOPE)
+    set(NGINX_HEADERS "${NGINX_HEADERS}    add_header ${name} \"${quoted}\" always;\n" PARENT_SCOPE)
+endfunction()
+send_everywhere(Content-Security-Policy "${SITE_POLICY}")
+send_everywhere(X-Content-Type-Options nosniff)
+send_everywhere(Referrer-Policy no-referrer)
+send_everywhere(Cross-Origin-Opener-Policy same-origin)
+send_everywhere(Cross-Origin-Resource-Policy same-origin)
+set(unused accelerometer autoplay camera display-capture
+    encrypted-media fullscreen gamepad geolocation gyroscope hid identity-credentials-get
+    idle-detection local-fonts magnetometer microphone midi otp-credentials payment
+    picture-in-picture publickey-credentials-create publickey-credentials-get screen-wake-lock
+    serial storage-access usb window-management xr-spatial-tracking)
+list(TRANSFORM unused APPEND "=()")
+list(JOIN unused ", " unused)
+send_everywhere(Permissions-Policy "${unused}")
+string(REGEX REPLACE "\n$" "" NGINX_HEADERS "${NGINX_HEADERS}")
+string(APPEND HEADERS "/\n  Cache-Control: no-cache\n")
 foreach(f IN LISTS unnamed)
     string(APPEND HEADERS "/${f}\n  Cache-Control: no-cache\n")
 endforeach()
@@ -136,7 +160,6 @@ foreach(f IN LISTS hashed)
         string(APPEND HEADERS "  Content-Type: application/wasm\n")
     endif()
 endforeach()
-string(REPLACE "\"" "\\\"" NGINX_POLICY "${SITE_POLICY}")
 configure_file(${NGINX_TEMPLATE} ${SERVER}/nginx.conf @ONLY)
 
 # Each text beside its compressed copies, which a server sends to a browser that takes them.
