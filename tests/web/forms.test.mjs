@@ -9,6 +9,7 @@ import { after, before, test } from 'node:test';
 import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { applies, libraryRows } from './cases.mjs';
 import { launch, serve } from './harness.mjs';
 
 const forms = process.env.SIGNCALC_FORMS;
@@ -140,3 +141,33 @@ for (const { what, written: writtenPage, made: madePage, ids: names } of cases)
             assert.ok(ids(written).includes(`id="${name}"`), `the markup wrote no #${name}`);
         assert.deepEqual(differences(written, made), []);
     });
+
+// A press on a label reports the button that made it (the middle and the right told apart), the
+// keys held and where it hit, in layout pixels; the page's program shows what it was told as the
+// label's caption.
+test('a label reports which button pressed it, with which keys, and where', async (t) => {
+    const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
+    const tab = await context.newPage();
+    await tab.goto(server.url + 'made.html');
+    await tab.waitForSelector('#Library[data-ready]', { state: 'attached' });
+    const label = tab.locator('#Label');
+    const keys = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt' };
+    for (const row of libraryRows('press')) {
+        const [, button, held, x, y, reported, reportedKeys] = row.fields;
+        await t.test(`${row.where}: ${button} ${held}`, applies(row), async () => {
+            const box = await label.boundingBox();
+            const scale = await label.evaluate((el) =>
+                parseFloat(getComputedStyle(el).getPropertyValue('--scale')) || 1);
+            const down = held ? held.split('+').map((k) => keys[k]) : [];
+            for (const key of down)
+                await tab.keyboard.down(key);
+            await tab.mouse.move(box.x + Number(x) * scale, box.y + Number(y) * scale);
+            await tab.mouse.down({ button: button.toLowerCase() });
+            await tab.mouse.up({ button: button.toLowerCase() });
+            for (const key of down.reverse())
+                await tab.keyboard.up(key);
+            assert.equal((await label.textContent()).trim(), `${reported} ${reportedKeys} ${x} ${y}`);
+        });
+    }
+    await context.close();
+});

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -33,6 +35,7 @@ public:
         set_->radios[2]->SetEnabled(false);
         clicks_ = std::make_unique<cases::ClickForm>(*Box(u"Clicks", 200, 8, 310, 115));
         pressed_ = std::make_unique<cases::PressedLabel>(*Box(nullptr, 8, 170, 150, 50));
+        ShowPresses();
         kinds_ = std::make_unique<cases::EveryKind>(*Box(u"Kinds", 170, 170, 340, 240));
     }
 
@@ -50,6 +53,31 @@ public:
     }
 
 private:
+    // Each press the label reports, as its caption, for the browser tests to read: the button,
+    // the keys held (Shift, Ctrl, Alt joined by +) and where, in layout pixels.
+    void ShowPresses() {
+        const TMouseEvent record = pressed_->label->OnMouseDown;
+        pressed_->label->OnMouseDown = [this, record](TObject* sender, TMouseButton button,
+                                                      TShiftState shift, int x, int y) {
+            record(sender, button, shift, x, y);
+            std::u16string keys;
+            for (const auto& [flag, name] : {std::pair{ssShift, u"Shift"},
+                                             std::pair{ssCtrl, u"Ctrl"}, std::pair{ssAlt, u"Alt"}})
+                if (shift & flag) {
+                    if (!keys.empty())
+                        keys += u'+';
+                    keys += name;
+                }
+            const char16_t* const buttons[] = {u"mbLeft", u"mbRight", u"mbMiddle"};
+            pressed_->label->SetCaption(std::u16string(buttons[int(button)]) + u" " + keys + u" " +
+                                        Number(x) + u" " + Number(y));
+        };
+    }
+    static std::u16string Number(int n) {
+        const std::string digits = std::to_string(n);
+        return std::u16string(digits.begin(), digits.end());
+    }
+
     TGroupBox* Box(const char16_t* name, int left, int top, int width, int height) {
         auto* box = new TGroupBox(this);
         if (name)
