@@ -163,11 +163,14 @@ test('a request is answered within a second while 1,100 idle or slow connections
             held.push(hold(url, i % 2 ? '' : 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n'));
             await held[i].connected;
         }
+        const asked = performance.now();
         const { status, body } = await get(url, '/', { 'Accept-Encoding': 'identity' }, 1000);
+        const open = held.filter((h) => h.open).length;
+        console.log(`# answered in ${(performance.now() - asked).toFixed(1)} ms, ` +
+                    `${open} of the 1,100 connections open`);
         assert.equal(status, 200);
         assert.ok(body.equals(await readFile(path.join(site, 'index.html'))));
-        assert.ok(held.filter((h) => h.open).length > 550,
-                  'the idle connections were closed before the request was made');
+        assert.ok(open > 550, 'the idle connections were closed before the request was made');
     } finally {
         for (const h of held)
             h.socket.destroy();
