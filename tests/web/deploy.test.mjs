@@ -10,7 +10,7 @@ import { appendFile, copyFile, cp, mkdtemp, readdir, readFile, rm } from 'node:f
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { assembleSite, buildOf, desktop, launch, serve, siteDir, until, user } from './harness.mjs';
+import { assembleSite, buildOf, cacheName, desktop, launch, serve, siteDir, until, user } from './harness.mjs';
 
 // The files a browser may load from a site: all but the compressed copies and the static hosts'
 // headers. The named ones carry a digest of their content.
@@ -116,7 +116,7 @@ test('a first visit downloads each file once, the worker\'s copy of the site inc
     try {
         const page = await context.newPage();
         assert.equal(await firstVisit(page, server.url), built);
-        const expected = [`signcalc-${built}`, '', ...[...builds[built].files].filter(named).sort()];
+        const expected = [cacheName(server.url, built), '', ...[...builds[built].files].filter(named).sort()];
         await until(async () => JSON.stringify(await cachedFiles(page)) === JSON.stringify(expected),
                     'the page and every named file in the worker\'s cache', slow);
         const counts = {};
@@ -174,7 +174,7 @@ for (const order of [['page', 'worker', 'named', 'rest'], ['worker', 'page', 'na
                 if (step === order.length - 1)
                     assert.equal(shown, next, 'the first visit after the deploy shows the old build');
                 if (shown === next)
-                    await until(async () => (await cachedFiles(page))[0] === `signcalc-${next}`,
+                    await until(async () => (await cachedFiles(page))[0] === cacheName(server.url, next),
                                 'the new build\'s cache alone', slow);
                 // Offline, the build just shown, whole, from the worker's cache alone.
                 await cdp.send('Network.clearBrowserCache');

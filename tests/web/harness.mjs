@@ -77,6 +77,9 @@ export async function staticHostHeaders(dir = siteDir) {
         ([p, h]) => [p, { ...everywhere, ...h }])) };
 }
 
+// The name of the cache in which the service worker of the site at `url` keeps `build`.
+export const cacheName = (url, build) => `signcalc ${url} ${build}`;
+
 // The build a page's text names.
 export function buildOf(html) {
     return /<meta name="signcalc-build" content="(\w+)">/.exec(html)?.[1] ?? null;

@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import { appendFile, cp, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { asTextarea, assembleSite, desktop, serve, launch, siteDir, shown, until,
+import { asTextarea, assembleSite, cacheName, desktop, serve, launch, siteDir, shown, until,
          user } from './harness.mjs';
 
 let browser;
@@ -81,14 +81,14 @@ test('a new build replaces the cached site', async () => {
         // The next build, a rule more in the style, deployed over the first.
         const nextBuild = await assembleSite(next, (stage) =>
             appendFile(path.join(stage, 'page.css'), '\n:root { --build: "next"; }\n'));
-        assert.notEqual(`signcalc-${nextBuild}`, first);
+        assert.notEqual(cacheName(server.url, nextBuild), first);
         await cp(next, copy, { recursive: true });
 
         await visit(() => page.reload());
         assert.equal(await build(), '"next"');
         await until(async () => {
             const names = await cacheNames();
-            return names.length === 1 && names[0] === `signcalc-${nextBuild}`;
+            return names.length === 1 && names[0] === cacheName(server.url, nextBuild);
         }, 'the new build\'s cache alone', 10000);
         await visit(() => page.reload());
         assert.equal(await build(), '"next"');

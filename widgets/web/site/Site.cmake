@@ -110,8 +110,18 @@ string(REPLACE "</head>" "<meta name=\"signcalc-build\" content=\"${SITE_BUILD}\
        text_index.html "${text_index.html}")
 file(WRITE ${SITE}/index.html "${text_index.html}")
 file(WRITE ${SITE}/manifest.webmanifest "${text_manifest.webmanifest}")
-list(JOIN hashed "\", \"" SITE_FILES)
-set(SITE_FILES "\"${SITE_FILES}\"")
+# The worker's lists: what the page needs to price a board, and the pictures (the icons of the
+# page and of its manifest), which the form draws none of.
+set(needed ${hashed})
+list(FILTER needed EXCLUDE REGEX "\\.(png|svg|ico|webp|jpg)$")
+set(pictures ${hashed})
+list(FILTER pictures INCLUDE REGEX "\\.(png|svg|ico|webp|jpg)$")
+foreach(list needed pictures)
+    list(TRANSFORM ${list} REPLACE "^(.+)$" "\"\\1\"")
+    list(JOIN ${list} ", " ${list})
+endforeach()
+set(SITE_FILES "${needed}")
+set(SITE_EXTRAS "${pictures}")
 configure_file(${SW_TEMPLATE} ${SITE}/sw.js @ONLY)
 
 # What the server sends: the page's own policy as a header, with the sites that may frame it,
