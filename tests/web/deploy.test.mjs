@@ -10,16 +10,8 @@ import { appendFile, copyFile, cp, mkdtemp, readdir, readFile, rm } from 'node:f
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { assembleSite, buildOf, cacheName, desktop, launch, serve, siteDir, until, user } from './harness.mjs';
-
-// The files a browser may load from a site: all but the compressed copies and the static hosts'
-// headers. The named ones carry a digest of their content.
-const siteFiles = async (dir) =>
-    (await readdir(dir)).filter((f) => !/\.(gz|br)$/.test(f) && f !== '_headers');
-const named = (f) => /\.[0-9a-f]{12}\.\w+$/.test(f);
-// How long a worker may take to cache a site on a loaded machine.
-const slow = 20000;
-const [starting] = desktop([{ width: '300', height: '200', separator: ',' }]);
+import { assembleSite, cacheName, firstVisit, launch, named, serve, siteBuild, siteDir, slow,
+         until, visitBuild } from './harness.mjs';
 
 let browser;
 let work;
@@ -41,8 +33,8 @@ before(async () => {
         made.push([dir, `"${name}"`]);
     }
     for (const [dir, style] of made) {
-        const build = buildOf(await readFile(path.join(dir, 'index.html'), 'utf8'));
-        builds[build] = { dir, style, files: new Set(await siteFiles(dir)) };
+        const [build, files] = await siteBuild(dir, style);
+        builds[build] = files;
     }
     [built, first, next] = Object.keys(builds);
     assert.equal(new Set([built, first, next]).size, 3, 'two builds have one name');
@@ -53,36 +45,7 @@ after(async () => {
 });
 
 const newContext = () => browser.newContext({ locale: 'ru-RU', serviceWorkers: 'allow' });
-
-// A visit: the page is one build's, its style and every file it loaded, and it prices the starting
-// order. Returns the build's name.
-async function visit(page, how) {
-    await how();
-    await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
-    const seen = await page.evaluate(() => ({
-        build: document.querySelector('meta[name="signcalc-build"]')?.content,
-        style: getComputedStyle(document.documentElement).getPropertyValue('--build').trim(),
-        files: performance.getEntriesByType('resource')
-            .map((e) => decodeURIComponent(new URL(e.name).pathname.slice(1))),
-    }));
-    const build = builds[seen.build];
-    assert.ok(build, `the page names no build of the test: ${seen.build}`);
-    assert.equal(seen.style, build.style, 'the style is of the other build');
-    for (const f of seen.files)
-        assert.ok(build.files.has(f), `${f} is not of the page's build`);
-    await user(page).click('#ButtonOK');
-    assert.equal(await page.locator('#EditPrice').inputValue(), starting.price);
-    return seen.build;
-}
-
-// The first visit, until the worker controls the page and has cached the build.
-async function firstVisit(page, url) {
-    const build = await visit(page, () => page.goto(url));
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null),
-                'the worker taking the page', slow);
-    return build;
-}
+const visit = (page, how) => visitBuild(builds, page, how);
 
 // Once the browser has looked for a new worker on the server, and any it found has cached its
 // build, or failed to.
@@ -115,7 +78,7 @@ test('a first visit downloads each file once, the worker\'s copy of the site inc
     const context = await newContext();
     try {
         const page = await context.newPage();
-        assert.equal(await firstVisit(page, server.url), built);
+        assert.equal(await firstVisit(builds, page, server.url), built);
         const expected = [cacheName(server.url, built), '', ...[...builds[built].files].filter(named).sort()];
         await until(async () => JSON.stringify(await cachedFiles(page)) === JSON.stringify(expected),
                     'the page and every named file in the worker\'s cache', slow);
@@ -136,7 +99,7 @@ test('a server that does not answer for the page: the cached page after a short 
     const context = await newContext();
     try {
         const page = await context.newPage();
-        await firstVisit(page, server.url);
+        await firstVisit(builds, page, server.url);
         stalled = true;
         assert.equal(await visit(page, () => page.reload()), built);
     } finally {
@@ -164,7 +127,7 @@ for (const order of [['page', 'worker', 'named', 'rest'], ['worker', 'page', 'na
         try {
             const page = await context.newPage();
             const cdp = await context.newCDPSession(page);
-            assert.equal(await firstVisit(page, server.url), first);
+            assert.equal(await firstVisit(builds, page, server.url), first);
             const files = await readdir(builds[next].dir);
             for (const [step, group] of order.entries()) {
                 for (const f of files.filter((f) => groups[group](f.replace(/\.(gz|br)$/, ''))))

@@ -2,9 +2,10 @@
 // Chromium started headless through playwright-core, new pages caught before they reach the
 // network, and the desktop programs' pricing core to compare the page's results with.
 
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readdirSync } from 'node:fs';
-import { cp, mkdtemp, readFile, rm, stat } from 'node:fs/promises';
+import { cp, mkdtemp, readdir, readFile, rm, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -85,6 +86,52 @@ export function buildOf(html) {
     return /<meta name="signcalc-build" content="(\w+)">/.exec(html)?.[1] ?? null;
 }
 
+// A file named by its content.
+export const named = (f) => /\.[0-9a-f]{12}\.\w+$/.test(f);
+// How long a service worker may take to cache a site on a loaded machine.
+export const slow = 30000;
+
+// A build of the site in `dir`, whose style sets --build to `style`: [its name, { dir, style,
+// files }], with the files a browser may load from it (all but the compressed copies and the
+// static hosts' headers).
+export async function siteBuild(dir, style) {
+    const files = (await readdir(dir)).filter((f) => !/\.(gz|br)$/.test(f) && f !== '_headers');
+    return [buildOf(await readFile(path.join(dir, 'index.html'), 'utf8')),
+            { dir, style, files: new Set(files) }];
+}
+
+// A visit to a site of one of `builds` (as siteBuild gives them, by name): the page is one
+// build's, its style and every file it loaded, and it prices the starting order as the desktop
+// programs do. Returns the build's name.
+export async function visitBuild(builds, page, how) {
+    await how();
+    await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
+    const seen = await page.evaluate(() => ({
+        build: document.querySelector('meta[name="signcalc-build"]')?.content,
+        style: getComputedStyle(document.documentElement).getPropertyValue('--build').trim(),
+        files: performance.getEntriesByType('resource')
+            .map((e) => decodeURIComponent(new URL(e.name).pathname.split('/').pop())),
+    }));
+    const build = builds[seen.build];
+    assert.ok(build, `the page names no build of the test: ${seen.build}`);
+    assert.equal(seen.style, build.style, 'the style is of the other build');
+    for (const f of seen.files)
+        assert.ok(build.files.has(f), `${f} is not of the page's build`);
+    await user(page).click('#ButtonOK');
+    const [starting] = desktop([{ width: '300', height: '200', separator: ',' }]);
+    assert.equal(await page.locator('#EditPrice').inputValue(), starting.price);
+    return seen.build;
+}
+
+// A first visit to `url`, until the service worker controls the page. Returns the build's name.
+export async function firstVisit(builds, page, url) {
+    const build = await visitBuild(builds, page, () => page.goto(url));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null),
+                'the worker taking the page', slow);
+    return build;
+}
+
 const mimeTypes = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
@@ -103,13 +150,22 @@ const mimeTypes = {
 // Serves `dir` on 127.0.0.1 at a free port. `extra` maps further paths to files outside it (the
 // start-up benchmark puts the yardstick beside the page, so both share the origin and the font).
 // Each path asked for is added to `requests`, when given; a request for which `stall(path)` is
-// true is never answered; `cacheControl(path)`, when given, is the Cache-Control sent for a file.
-export async function serve(dir, extra = {}, { requests = null, stall = null, cacheControl = null } = {}) {
+// true is never answered; `cacheControl(path)`, when given, is the Cache-Control sent for a file;
+// `answer(path)`, when given, may answer a request in place of the folder, with
+// { status, headers, body }.
+export async function serve(dir, extra = {}, { requests = null, stall = null, cacheControl = null,
+                                              answer = null } = {}) {
     const server = createServer(async (request, response) => {
         const { pathname } = new URL(request.url, 'http://127.0.0.1');
         requests?.push(pathname);
         if (stall?.(pathname))
             return;
+        const answered = await answer?.(pathname);
+        if (answered) {
+            response.writeHead(answered.status ?? 200, answered.headers ?? {});
+            response.end(answered.body);
+            return;
+        }
         let file = extra[pathname] ?? path.join(dir, decodeURIComponent(pathname));
         if (!extra[pathname] && !path.resolve(file).startsWith(path.resolve(dir))) {
             response.writeHead(403).end();
