@@ -123,6 +123,18 @@ export async function visitBuild(builds, page, how) {
     return seen.build;
 }
 
+// A browser context where service workers run, for the test `t` on `server` (as serve gives
+// it): both are closed when the test ends.
+export async function workerContext(t, browser, server) {
+    const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'allow' });
+    t.after(async () => {
+        await context.close();
+        server.closeAllConnections();
+        await server.close();
+    });
+    return context;
+}
+
 // A first visit to `url`, until the service worker controls the page. Returns the build's name.
 export async function firstVisit(builds, page, url) {
     const build = await visitBuild(builds, page, () => page.goto(url));

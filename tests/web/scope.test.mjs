@@ -8,8 +8,8 @@ import { appendFile, cp, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { assembleSite, firstVisit, launch, serve, siteBuild, siteDir, slow, until,
-         visitBuild } from './harness.mjs';
+import { assembleSite, firstVisit, launch, serve, siteBuild, siteDir, slow, until, visitBuild,
+         workerContext } from './harness.mjs';
 
 let browser;
 let work;
@@ -37,12 +37,7 @@ const redirect = (to, code = 302) => ({ status: code, headers: { Location: to },
 async function returningVisitor(t, dir = siteDir, at = '') {
     let answer = null;
     const server = await serve(dir, {}, { answer: (p) => answer?.(p) });
-    const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'allow' });
-    t.after(async () => {
-        await context.close();
-        server.closeAllConnections();
-        await server.close();
-    });
+    const context = await workerContext(t, browser, server);
     const page = await context.newPage();
     await firstVisit(builds, page, server.url + at);
     await until(async () => (await page.evaluate(() => caches.keys())).length === 1,

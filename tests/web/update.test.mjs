@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { assembleSite, firstVisit, launch, serve, siteBuild, siteDir, siteName, slow,
-         until, visitBuild } from './harness.mjs';
+         until, visitBuild, workerContext } from './harness.mjs';
 
 // The next build has a module, a font and an icon of its own, as a build with new prices, a new
 // font or a new icon has; its other icons are the first build's files. The module has a custom
@@ -86,12 +86,7 @@ for (const { file, trouble, shown } of cases) {
         let troubling = false;
         const server = await serve(served, {}, {
             answer: (p) => (troubling && p === troubled ? troubles[trouble]() : null) });
-        const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'allow' });
-        t.after(async () => {
-            await context.close();
-            server.closeAllConnections();
-            await server.close();
-        });
+        const context = await workerContext(t, browser, server);
         const page = await context.newPage();
         // A file that is never answered keeps the page from its load event, not from its start.
         const visit = () => visitBuild(builds, page,
