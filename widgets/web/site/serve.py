@@ -182,13 +182,15 @@ class Server:
             except BlockingIOError:
                 return
             except OSError as e:
-                if e.errno in (errno.EMFILE, errno.ENFILE, errno.ENOBUFS, errno.ENOMEM):
-                    self.pause(0.1)  # files other than the connections' ran out
-                    return
-                raise
+                if e.errno == errno.ECONNABORTED:
+                    continue  # the client gave up before it was taken
+                self.pause(0.1)  # out of files (other than the connections') or memory
+                return
             self.open += 1
             conn.setblocking(False)
             task = asyncio.get_running_loop().create_task(self.connection(conn, address[0]))
+            # Closed however the task ends, even when it is closed to make room before it has run.
+            task.add_done_callback(lambda _, conn=conn: conn.close())
             self.waiting[conn] = task
 
     async def connection(self, conn, peer):
