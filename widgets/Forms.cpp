@@ -135,12 +135,17 @@ TLabeledEdit::TLabeledEdit(TWinControl* parent)
     label_->SetFocusControl(this); // the caption names the edit for screen readers
 }
 
-// Setting a different text raises OnChange, as typing does; the same text raises none. The
-// toolkit's own report of the change finds the text already as it is and raises nothing more.
+std::u16string TLabeledEdit::Text() const {
+    return HasNative() ? PeerText(*this) : text_;
+}
+
+// Setting a different text raises OnChange, as typing does; the text shown raises none. The
+// toolkit's own report of the change finds the text already known and raises nothing more.
 void TLabeledEdit::SetText(std::u16string_view text) {
-    if (text_ == text)
-        return;
+    const bool same = Text() == text;
     text_ = text;
+    if (same)
+        return;
     Changed(prText);
     Notify(OnChange, this);
 }
@@ -156,6 +161,10 @@ void TLabeledEdit::SetReadOnly(bool readOnly) {
 }
 
 TMemo::TMemo(TWinControl* parent) : TWinControl(parent, TControlKind::Memo) {}
+
+std::u16string TMemo::Text() const {
+    return HasNative() ? WithLineBreaks(PeerText(*this), u"\r\n") : text_;
+}
 
 void TMemo::SetText(std::u16string_view text) {
     text_ = WithLineBreaks(text, u"\r\n");
@@ -185,6 +194,10 @@ void TCheckBox::SetCaption(std::u16string_view caption) {
     Changed(prText);
 }
 
+bool TCheckBox::Checked() const {
+    return HasNative() ? PeerChecked(*this) : checked_;
+}
+
 void TCheckBox::SetChecked(bool checked) {
     checked_ = checked;
     Changed(prChecked);
@@ -195,6 +208,10 @@ TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, TControlKi
 void TRadioButton::SetCaption(std::u16string_view caption) {
     caption_ = caption;
     Changed(prText);
+}
+
+bool TRadioButton::Checked() const {
+    return HasNative() ? PeerChecked(*this) : checked_;
 }
 
 void TRadioButton::SetChecked(bool checked) {
@@ -209,7 +226,7 @@ void TRadioButton::UncheckSiblings() {
     for (const auto& sibling : Parent()->Controls())
         if (sibling.get() != this && sibling->Kind() == TControlKind::RadioButton) {
             auto& radio = static_cast<TRadioButton&>(*sibling);
-            if (radio.checked_) {
+            if (radio.checked_ || radio.Checked()) {
                 radio.checked_ = false;
                 radio.Changed(prChecked);
             }
@@ -234,6 +251,10 @@ void TRadioGroup::SetItems(const std::vector<std::u16string>& items) {
     items_ = items;
     itemIndex_ = -1;
     Changed(prItems);
+}
+
+int TRadioGroup::ItemIndex() const {
+    return HasNative() ? PeerItemIndex(*this) : itemIndex_;
 }
 
 // From code: silent, as every change of a check or choice that the user did not make.
@@ -312,6 +333,9 @@ void TForm::Close() {
 
 // ---- What the toolkit reports ----
 
+// A report finds the native part's state alike the one the library last knew (the program's own
+// change coming back, or nothing new) or otherwise: the user's change, known from then on.
+
 bool DeliverEvent(TControl& control, const TPeerEvent& event) {
     if (!control.HasNative()) // the native part reports its own making: it has the properties
         return false;
@@ -333,17 +357,26 @@ bool DeliverEvent(TControl& control, const TPeerEvent& event) {
     case TControlKind::CheckBox:
         if (event.kind == TPeerEventKind::Toggled) {
             auto& box = static_cast<TCheckBox&>(control);
-            box.checked_ = PeerChecked(control);
-            Notify(box.OnClick, &box);
+            const bool checked = PeerChecked(control);
+            if (checked != box.checked_) {
+                box.checked_ = checked;
+                Notify(box.OnClick, &box);
+            }
         }
         return false;
     case TControlKind::RadioButton:
-        // Some toolkits report a radio button that merely got the focus: only a check counts.
-        if (event.kind == TPeerEventKind::Toggled && PeerChecked(control)) {
+        // A check is the user's choice; an uncheck is the toolkit's, for another's check, and
+        // silent. Some toolkits report a radio button that merely got the focus: it is neither.
+        if (event.kind == TPeerEventKind::Toggled) {
             auto& radio = static_cast<TRadioButton&>(control);
-            radio.checked_ = true;
-            radio.UncheckSiblings();
-            Notify(radio.OnClick, &radio);
+            const bool checked = PeerChecked(control);
+            if (checked == radio.checked_)
+                return false;
+            radio.checked_ = checked;
+            if (checked) {
+                radio.UncheckSiblings();
+                Notify(radio.OnClick, &radio);
+            }
         }
         return false;
     case TControlKind::RadioGroup:
@@ -450,9 +483,9 @@ std::u16string_view TextOf(const TControl& control) {
     case TControlKind::Label:
         return static_cast<const TLabel&>(control).Caption();
     case TControlKind::Edit:
-        return static_cast<const TLabeledEdit&>(control).Text();
+        return static_cast<const TLabeledEdit&>(control).text_;
     case TControlKind::Memo:
-        return static_cast<const TMemo&>(control).Text();
+        return static_cast<const TMemo&>(control).text_;
     case TControlKind::Button:
         return static_cast<const TButton&>(control).Caption();
     case TControlKind::CheckBox:
@@ -475,8 +508,12 @@ bool ReadOnlyOf(const TControl& control) {
 
 bool CheckedOf(const TControl& control) {
     return control.Kind() == TControlKind::CheckBox
-               ? static_cast<const TCheckBox&>(control).Checked()
-               : static_cast<const TRadioButton&>(control).Checked();
+               ? static_cast<const TCheckBox&>(control).checked_
+               : static_cast<const TRadioButton&>(control).checked_;
+}
+
+int ItemIndexOf(const TRadioGroup& group) {
+    return group.itemIndex_;
 }
 
 TPixelBounds PixelBounds(const TBounds& b) {

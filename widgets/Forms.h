@@ -7,9 +7,21 @@
 // - Texts are UTF-16, as in the pricing core.
 // - Geometry is given in layout pixels at 96 dpi; the backend scales it to the screen and to the
 //   form's font.
+// - What the user can change (an edit's or a memo's text, a check box's or a radio button's check,
+//   a radio group's choice) lives in the control's native part while that exists: Text(),
+//   Checked() and ItemIndex() read it there, so the program reads what the control shows however
+//   it came to show it (a press, a key, an assistive technology's action, the toolkit itself).
+//   The library also keeps the state it last knew, the program's own setting or the last change
+//   the toolkit reported. A setter writes that first and the native part after, so that the
+//   toolkit's report of the program's own change finds the two alike and raises nothing; a report
+//   that finds the native part otherwise is the user's change, raises its event and is known from
+//   then on. So a backend reports every change of state its toolkit signals, by whatever means it
+//   came, never a gesture alone (a click, a key).
 // - Events are plain callbacks. An unset callback does nothing. Only the user raises OnClick of
-//   check boxes, radio buttons and radio groups: setting Checked or ItemIndex from code is silent.
-//   Setting a different Text from code raises OnChange, as typing does; the same text raises none.
+//   check boxes, radio buttons and radio groups, for a change by any means (the mouse, the keys,
+//   an assistive technology's action): setting Checked or ItemIndex from code is silent, and so is
+//   a radio button unchecked because another was checked. Setting a different Text from code
+//   raises OnChange, as typing does; the text the control already shows raises none.
 // - A control belongs to the container it is created in and is destroyed with it; the application
 //   destroys the main form after its message loop ends.
 
@@ -166,7 +178,7 @@ private:
 class TLabeledEdit : public TWinControl {
 public:
     explicit TLabeledEdit(TWinControl* parent);
-    const std::u16string& Text() const { return text_; }
+    std::u16string Text() const;
     void SetText(std::u16string_view text);
     void SetMaxLength(int length); // in UTF-16 units; 0 means no limit
     int MaxLength() const { return maxLength_; }
@@ -178,6 +190,7 @@ public:
 
 private:
     friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
+    friend std::u16string_view TextOf(const TControl& control);
     TLabel* label_;
     std::u16string text_;
     int maxLength_ = 0;
@@ -188,7 +201,7 @@ class TMemo : public TWinControl {
 public:
     explicit TMemo(TWinControl* parent);
     // Lines are separated by CR LF, in both directions.
-    const std::u16string& Text() const { return text_; }
+    std::u16string Text() const;
     void SetText(std::u16string_view text);
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const { return readOnly_; }
@@ -197,6 +210,7 @@ public:
     bool WordWrap() const { return wordWrap_; }
 
 private:
+    friend std::u16string_view TextOf(const TControl& control);
     std::u16string text_;
     bool readOnly_ = false;
     bool wordWrap_ = false;
@@ -218,12 +232,13 @@ public:
     explicit TCheckBox(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
     const std::u16string& Caption() const { return caption_; }
-    bool Checked() const { return checked_; }
+    bool Checked() const;
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
 
 private:
     friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
+    friend bool CheckedOf(const TControl& control);
     std::u16string caption_;
     bool checked_ = false;
 };
@@ -234,12 +249,13 @@ public:
     explicit TRadioButton(TWinControl* parent);
     void SetCaption(std::u16string_view caption);
     const std::u16string& Caption() const { return caption_; }
-    bool Checked() const { return checked_; }
+    bool Checked() const;
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
 
 private:
     friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
+    friend bool CheckedOf(const TControl& control);
     void UncheckSiblings();
     std::u16string caption_;
     bool checked_ = false;
@@ -264,12 +280,13 @@ public:
     const std::u16string& Caption() const { return caption_; }
     void SetItems(const std::vector<std::u16string>& items);
     const std::vector<std::u16string>& Items() const { return items_; }
-    int ItemIndex() const { return itemIndex_; } // -1 when nothing is chosen
+    int ItemIndex() const; // -1 when nothing is chosen
     void SetItemIndex(int index);
     TNotifyEvent OnClick;
 
 private:
     friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
+    friend int ItemIndexOf(const TRadioGroup& group);
     std::u16string caption_;
     std::vector<std::u16string> items_;
     int itemIndex_ = -1;

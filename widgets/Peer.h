@@ -45,8 +45,9 @@ enum TProperty : unsigned {
 // What a toolkit reports about a control; DeliverEvent decides which event of the library, if
 // any, it raises.
 enum class TPeerEventKind : int {
-    Edited,  // the text may have changed
-    Toggled, // a check box's or radio button's check, or a radio group's choice, may have changed
+    Edited,  // the text may have changed, by whatever means
+    Toggled, // a check box's or radio button's check, or a radio group's choice, may have changed,
+             // by whatever means: the toolkit's signal of the state, not of a press
     Clicked, // a button was pressed
     MouseEnter, // the mouse came over the control
     MouseLeave,
@@ -76,8 +77,9 @@ TNative* PeerCreate(const TControl& control);
 void PeerDestroy(TNative* native);
 // Applies one changed property (a TProperty bit) to an existing native part.
 void PeerApply(const TControl& control, TProperty property);
-// What the user has changed: an edit's or memo's text (a memo's lines as the toolkit separates
-// them), a check, a radio group's choice.
+// What the control shows now, however it came to: an edit's or memo's text (a memo's lines as the
+// toolkit separates them), a check, a radio group's choice. The library reads the user's state
+// here while the native part exists (Forms.h).
 std::u16string PeerText(const TControl& control);
 bool PeerChecked(const TControl& control);
 int PeerItemIndex(const TControl& control);
@@ -118,10 +120,13 @@ void ApplyToAll(const TWinControl& container, TProperty property);
 // changed from a new control's.
 std::vector<TProperty> PropertiesToMake(const TControl& control);
 
-// A control's caption or text (a memo's lines separated by CR LF), read-only state and check.
+// A control's caption or text (a memo's lines separated by CR LF), read-only state, check and
+// a radio group's choice, as the library holds them: what a native part is made with and a
+// property applied sets it to, never read back from it.
 std::u16string_view TextOf(const TControl& control);
 bool ReadOnlyOf(const TControl& control);
 bool CheckedOf(const TControl& control);
+int ItemIndexOf(const TRadioGroup& group);
 
 // Item `index` of a radio group's items in one column: its bounds in the box, scaled.
 TBounds RadioItemBounds(const TRadioGroup& group, int index);

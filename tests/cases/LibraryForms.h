@@ -95,7 +95,8 @@ struct ClickForm {
         radio->SetName(u"RadioButton");
         radio->SetBounds(8, 15, 110, 17);
         radio->SetCaption(u"Выбор");
-        auto* other = new TRadioButton(box);
+        other = new TRadioButton(box);
+        other->SetName(u"Other");
         other->SetBounds(8, 35, 110, 17);
         other->SetCaption(u"Другой");
         other->SetChecked(true);
@@ -135,6 +136,7 @@ struct ClickForm {
     }
     TCheckBox* check;
     TRadioButton* radio;
+    TRadioButton* other;
     TRadioGroup* group;
     std::map<std::string, int> clicks;
 };

@@ -40,12 +40,12 @@ void Apply(TNative& n, const TControl& control, TProperty property) {
     case prItems: { // the items, each unchecked but the chosen one, placed in the box
         const auto& group = static_cast<const TRadioGroup&>(control);
         n.items = group.Items();
-        n.itemIndex = group.ItemIndex();
+        n.itemIndex = ItemIndexOf(group);
         Apply(n, control, prBounds);
         break;
     }
     case prItemIndex:
-        n.itemIndex = static_cast<const TRadioGroup&>(control).ItemIndex();
+        n.itemIndex = ItemIndexOf(static_cast<const TRadioGroup&>(control));
         break;
     case prEnabled:
         n.enabled = control.Enabled();

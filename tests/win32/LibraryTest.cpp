@@ -584,6 +584,22 @@ TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
             click(item);
         } else if (how == "mouse") {
             click(native);
+        } else if (how == "keys") {
+            SetFocus(native);
+            SendMessageW(native, WM_KEYDOWN, VK_SPACE, 0x00390001);
+            SendMessageW(native, WM_KEYUP, VK_SPACE, 0xC0390001);
+        } else if (how == "other") {
+            click(Named(hwnd, controls.other->Name()));
+        } else if (how == "setcheck") { // as another program sends it: no notification follows
+            HWND button = native;
+            if (control == "RadioGroup") {
+                button = GetWindow(native, GW_CHILD);
+                for (int i = 0; button && i < step.Int(2); ++i)
+                    button = GetWindow(button, GW_HWNDNEXT);
+                ASSERT_TRUE(button) << "no item " << step[2];
+            }
+            SendMessageW(button, BM_SETCHECK,
+                         control == "RadioGroup" || step.Yes(2) ? BST_CHECKED : BST_UNCHECKED, 0);
         } else {
             FAIL() << "no step " << how << " on " << control;
         }

@@ -11,6 +11,7 @@
 
 #include <QtCore/private/qlocale_p.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -378,7 +379,14 @@ void OnItsMark(QWidget* radio) {
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
 }
 
-// Only the user raises OnClick of check boxes, radio buttons and radio groups.
+// The accessibility interface's toggle, which Qt's AT-SPI bridge calls for a screen reader.
+void ToggledAsAScreenReaderDoes(QWidget* w) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+// Only the user raises OnClick of check boxes, radio buttons and radio groups, by any means.
 TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
     LIBRARY_ROWS(steps, "click");
     cases::ClickForm form(form_);
@@ -394,6 +402,16 @@ TEST_F(FormLibraryTest, OnClickComesFromTheUserAlone) {
             OnItsMark(QtWidget<QRadioButton>(*form.radio));
         } else if (control == "RadioGroup" && how == "mouse") {
             OnItsMark(Widget(*form.group)->findChildren<QRadioButton*>().at(step.Int(2)));
+        } else if (control == "CheckBox" && how == "keys") {
+            QTest::keyClick(QtWidget<QCheckBox>(*form.check), Qt::Key_Space);
+        } else if (control == "RadioButton" && how == "other") {
+            OnItsMark(QtWidget<QRadioButton>(*form.other));
+        } else if (how == "action") {
+            ToggledAsAScreenReaderDoes(
+                control == "RadioGroup"
+                    ? Widget(*form.group)->findChildren<QRadioButton*>().at(step.Int(2))
+                : control == "CheckBox" ? Widget(*form.check)
+                                        : Widget(*form.radio));
         } else {
             FAIL() << "no step " << how << " on " << control;
         }

@@ -30,12 +30,13 @@ REFLECTIVE, CALCULATE, MEMO = "CBCO", "ButtonOK", "Memo"
 MATERIAL_SET = "RGMaterial"  # the materials' radio group: one stop, its checked item
 
 
-def window_cases(path=CASES):
+def window_cases(path=CASES, numbered=False):
     """The rows of the window's table of cases for this program (qt), by kind: each row its fields
-    after the kind and the backends, unquoted; the table's header says what they are."""
+    after the kind and the backends, unquoted (with `numbered`, a pair of its line in the table and
+    those); the table's header says what they are."""
     rows = {}
     with open(path, encoding="utf-8") as table:
-        for line in table:
+        for number, line in enumerate(table, 1):
             line = line.rstrip("\r\n")
             if not line or line.startswith("#"):
                 continue
@@ -43,8 +44,18 @@ def window_cases(path=CASES):
                       for f in line.split("\t")]
             kind, backends = fields[0], fields[1]
             if backends == "all" or "qt" in backends.split(","):
-                rows.setdefault(kind, []).append(fields[2:])
+                rows.setdefault(kind, []).append((number, fields[2:]) if numbered else fields[2:])
     return rows
+
+
+def caption_beside(layout, button):
+    """A radio button's caption: the label beside it, on its row of the same container."""
+    _, parent, _, top, *_ = layout[button]
+    labels = [row[6] for row in layout.values()
+              if row[0].startswith("Label") and row[1] == parent and row[3] == top]
+    if len(labels) != 1:
+        raise xsession.Failure(f"{len(labels)} labels beside {button}, expected one")
+    return labels[0]
 
 
 class Cycles:
@@ -58,16 +69,7 @@ class Cycles:
             order.setdefault(container, []).append(control)
         self.window = order.pop("Form1")
         layout = {row[0]: row for row in cases["layout"]}
-
-        def caption(button):
-            _, parent, _, top, *_ = layout[button]
-            labels = [row[6] for row in layout.values()
-                      if row[0].startswith("Label") and row[1] == parent and row[3] == top]
-            if len(labels) != 1:
-                raise xsession.Failure(f"{len(labels)} labels beside {button}, expected one")
-            return labels[0]
-
-        self.sets = {container: [caption(b) for b in buttons]
+        self.sets = {container: [caption_beside(layout, b) for b in buttons]
                      for container, buttons in order.items()}
         if len(self.sets) != 1:
             raise xsession.Failure(f"{len(self.sets)} radio sets in the tab rows, expected one")
@@ -101,8 +103,11 @@ class Keyboard:
         raise xsession.Failure("no mapped window of the program")
 
     def key(self, name, shift=False):
-        codes = [self._code("Shift_L")] if shift else []
-        codes.append(self._code(name))
+        self.chord(["Shift_L", name] if shift else [name])
+
+    def chord(self, names):
+        """The keys named (X key names) pressed in order, then released in the reverse order."""
+        codes = [self._code(name) for name in names]
         for code in codes:
             xtest.fake_input(self.display, X.KeyPress, code)
         for code in reversed(codes):

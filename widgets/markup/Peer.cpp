@@ -208,7 +208,7 @@ bool PeerChecked(const TControl& control) {
 }
 
 int PeerItemIndex(const TControl& control) {
-    return static_cast<const TRadioGroup&>(control).ItemIndex();
+    return ItemIndexOf(static_cast<const TRadioGroup&>(control));
 }
 
 // The line as the page measures it where its face tells its metrics (page.js, SC.lineHeight).

@@ -117,7 +117,7 @@ void Apply(QWidget* w, const TControl& control, TProperty property) {
         ApplyItems(w, static_cast<const TRadioGroup&>(control));
         break;
     case prItemIndex:
-        ApplyItemIndex(w, static_cast<const TRadioGroup&>(control).ItemIndex());
+        ApplyItemIndex(w, ItemIndexOf(static_cast<const TRadioGroup&>(control)));
         break;
     case prEnabled:
         w->setEnabled(control.Enabled());
@@ -170,15 +170,17 @@ QWidget* NewWidget(const TControl& control, QWidget* parent) {
                          [&control] { Deliver(control, TPeerEventKind::Clicked); });
         return button;
     }
+    // The check's change, however it came (a click, Space, an assistive technology's toggle(),
+    // another radio button's check); a click alone misses an accessibility action.
     case TControlKind::CheckBox: {
         auto* box = new QCheckBox(parent);
-        QObject::connect(box, &QCheckBox::clicked, box,
+        QObject::connect(box, &QCheckBox::toggled, box,
                          [&control] { Deliver(control, TPeerEventKind::Toggled); });
         return box;
     }
     case TControlKind::RadioButton: {
         auto* button = new RadioButton(QString(), parent);
-        QObject::connect(button, &QRadioButton::clicked, button,
+        QObject::connect(button, &QRadioButton::toggled, button,
                          [&control] { Deliver(control, TPeerEventKind::Toggled); });
         return button;
     }

@@ -95,7 +95,7 @@ void ApplyItems(QWidget* w, const TRadioGroup& control) {
         button->show();
     }
     ArrangeItems(box, control);
-    ApplyItemIndex(box, control.ItemIndex());
+    ApplyItemIndex(box, ItemIndexOf(control));
     UpdateRadioTabStop(box);
 }
 

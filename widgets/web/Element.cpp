@@ -180,7 +180,7 @@ TElement FormElement(const TForm& form) {
 // its digits keyboard for it. It stays a text field, so that a hardware keyboard types into it
 // whatever the program's guard reads.
 bool NumberField(const TLabeledEdit& edit) {
-    const std::u16string& value = edit.Text();
+    const std::u16string_view value = TextOf(edit);
     return !edit.ReadOnly() && edit.MaxLength() > 0 && !value.empty() &&
            value.find_first_not_of(u"0123456789") == std::u16string::npos;
 }
@@ -247,7 +247,7 @@ TElement ElementOf(const TControl& control, bool making) {
             .Set("autocomplete", u"off")
             .Set("spellcheck", u"false")
             .Set("id", IdOf(control))
-            .Set("value", edit.Text())
+            .Set("value", std::u16string(TextOf(edit)))
             .Set("maxlength",
                  edit.MaxLength() > 0 ? std::optional(Number(edit.MaxLength())) : std::nullopt);
         if (making)
@@ -265,7 +265,7 @@ TElement ElementOf(const TControl& control, bool making) {
             .Flag("readonly", memo.ReadOnly())
             .Set("aria-labelledby", LabelledBy(control))
             .Flag("disabled", disabled);
-        Content(e, WithLineBreaks(memo.Text(), u"\n")); // the page keeps lines apart with LF
+        Content(e, WithLineBreaks(TextOf(memo), u"\n")); // the page keeps lines apart with LF
         break;
     }
     case TControlKind::Button:
@@ -331,7 +331,7 @@ TElement ElementOf(const TControl& control, bool making) {
                     .Set("autocomplete", u"off")
                     .Set("name", GroupOf(control))
                     .Set("value", Number(i))
-                    .Flag("checked", group.ItemIndex() == i);
+                    .Flag("checked", ItemIndexOf(group) == i);
                 item.children.push_back(std::move(input));
                 Content(item, group.Items()[static_cast<std::size_t>(i)]);
                 const TBounds b = RadioItemBounds(group, i);

@@ -176,7 +176,7 @@ DWORD GroupBits(const TControl& control) {
     for (const TControl* sibling : ReadingOrder(*control.Parent()))
         if (sibling->Kind() == TControlKind::RadioButton) {
             radios.push_back(sibling);
-            checked.push_back(static_cast<const TRadioButton*>(sibling)->Checked());
+            checked.push_back(CheckedOf(*sibling));
         }
     const int stop = RadioTabStop(checked);
     return (radios.front() == &control ? WS_GROUP : 0) |
@@ -186,7 +186,7 @@ DWORD GroupBits(const TControl& control) {
 void CreateItems(TNative& native, const TRadioGroup& group) {
     const HFONT font = FontOf(group);
     const int count = static_cast<int>(group.Items().size());
-    const int stop = group.ItemIndex() >= 0 ? group.ItemIndex() : 0;
+    const int stop = ItemIndexOf(group) >= 0 ? ItemIndexOf(group) : 0;
     for (int i = 0; i < count; ++i) {
         const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0) |
                             (i == stop ? WS_TABSTOP : 0) | (group.Enabled() ? 0 : WS_DISABLED);
@@ -199,7 +199,7 @@ void CreateItems(TNative& native, const TRadioGroup& group) {
         native.parts.push_back(part);
         if (font)
             SendMessageW(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (i == group.ItemIndex())
+        if (i == ItemIndexOf(group))
             SendMessageW(part, BM_SETCHECK, BST_CHECKED, 0);
     }
 }
@@ -285,6 +285,30 @@ void LabelMouse(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 // A message to one of our windows before its class sees it; true when handled, with the result.
+// A button's check changes by BM_SETCHECK, whoever sends it: its own click or key, the arrows, the
+// library, or another program (an automation tool), after which no notification comes. So the
+// change is reported here, once the class has made it; a radio group's item checked unchecks the
+// others first, past this (no report of each), so that the group reports its new choice alone.
+bool CheckChange(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lParam,
+                 LRESULT& result) {
+    if (msg != BM_SETCHECK)
+        return false;
+    result = ClassProc(to, msg, wParam, lParam);
+    TControl& control = Mutable(*native.control);
+    if (control.Kind() == TControlKind::RadioGroup) {
+        if (wParam != BST_CHECKED)
+            return true; // the item checked in its place reports the change
+        for (HWND part : native.parts)
+            if (part != to && IsChecked(part))
+                ClassProc(part, BM_SETCHECK, BST_UNCHECKED, 0);
+        UpdateRadioTabStops(native.hwnd);
+    } else if (control.Kind() == TControlKind::RadioButton) {
+        UpdateRadioTabStops(GetParent(to));
+    }
+    DeliverEvent(control, {TPeerEventKind::Toggled});
+    return true;
+}
+
 bool ControlMessage(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lParam,
                     LRESULT& result) {
     switch (native.control->Kind()) {
@@ -293,11 +317,15 @@ bool ControlMessage(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lP
         return false;
     case TControlKind::Memo:
         return MemoKeys(to, msg, wParam, lParam, result);
+    case TControlKind::CheckBox:
+        return CheckChange(native, to, msg, wParam, lParam, result);
     case TControlKind::RadioButton:
-        return RadioKeys(to, msg, wParam, lParam, result);
+        return CheckChange(native, to, msg, wParam, lParam, result) ||
+               RadioKeys(to, msg, wParam, lParam, result);
     case TControlKind::RadioGroup:
         if (to != native.hwnd)
-            return RadioKeys(to, msg, wParam, lParam, result);
+            return CheckChange(native, to, msg, wParam, lParam, result) ||
+                   RadioKeys(to, msg, wParam, lParam, result);
         if (msg == WM_SIZE || msg == WM_SETFONT) {
             result = ClassProc(to, msg, wParam, lParam);
             ArrangeItems(native, *ControlOf<TRadioGroup>(native));
@@ -348,7 +376,7 @@ void Command(TNative& native, HWND from, WORD code) {
             DeliverEvent(control, {TPeerEventKind::Clicked});
         break;
     case TControlKind::CheckBox:
-    case TControlKind::RadioButton: // only the user's click: BM_SETCHECK sends none
+    case TControlKind::RadioButton: // besides BM_SETCHECK (CheckChange), should a click not send it
         if (code == BN_CLICKED)
             DeliverEvent(control, {TPeerEventKind::Toggled});
         break;
@@ -561,7 +589,7 @@ void PeerApply(const TControl& control, TProperty property) {
         CreateItems(native, static_cast<const TRadioGroup&>(control));
         break;
     case prItemIndex: {
-        const int index = static_cast<const TRadioGroup&>(control).ItemIndex();
+        const int index = ItemIndexOf(static_cast<const TRadioGroup&>(control));
         for (std::size_t i = 0; i < native.parts.size(); ++i)
             SendMessageW(native.parts[i], BM_SETCHECK,
                          static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
