@@ -7,8 +7,6 @@
 
 #include "Peer.h"
 
-#include <string>
-
 // What the page reports, by the numbers page.js sends (PageConstants.cpp prints them for the
 // script).
 enum class TPageEvent { Input, Change, Click, MouseEnter, MouseLeave, MouseDown, ContextMenu };

@@ -19,7 +19,8 @@ EM_JS(void, sc_style,
                    unit ? number + UTF8ToString(unit) : SC.str(text, length));
       });
 EM_JS(void, sc_end, (int control), { SC.end(control); });
-// The element described last: made under `parent` (or the page's own taken), or `element` made so.
+// The element described last: made under `parent` (or the page's own written one taken), or
+// `element` changed to be it.
 EM_JS(int, sc_create, (int parent), { return SC.create(parent); });
 EM_JS(void, sc_update, (int element, int live), { SC.update(element, live); });
 EM_JS(void, sc_remove, (int element), { SC.remove(element); });
