@@ -15,6 +15,8 @@ from keyboard_test import caption_beside
 KEY_NAMES = {"Space": "space", "Backspace": "BackSpace", "Delete": "Delete", "Home": "Home",
              "End": "End", "Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right",
              "Tab": "Tab", "Ctrl": "Control_L", "Shift": "Shift_L"}
+# The characters typed that X names otherwise, with the keys that type them (US layout).
+CHARACTERS = {"$": ["Shift_L", "dollar"], " ": ["space"], "-": ["minus"], "+": ["Shift_L", "plus"]}
 SETTLE = 5  # seconds for what a change shows to show
 
 
@@ -27,7 +29,7 @@ def chords(keys):
             out.append([KEY_NAMES.get(part, part.lower()) for part in keys[i + 1:close].split("+")])
             i = close + 1
         else:
-            out.append([keys[i]])
+            out.append(CHARACTERS.get(keys[i], [keys[i]]))
             i += 1
     return out
 

@@ -1,11 +1,13 @@
 // Reads orders from standard input, one a line, and writes what the Calculate command gives for
-// each as one line of JSON: {"complaints":…,"price":…,"description":…}.
+// each as one line of JSON: {"complaints":…,"price":…,"description":…,"dimensions":[w,h]}, the
+// last what the width and the height read as (0: not a number, which the guard empties).
 //
 // An order's line: width height material reflective kind separator, blank-separated. A text is
 // its UTF-16 code units in hexadecimal joined by '.', or '-' for the empty text; the material and
 // the kind are ordinals, reflective is 0 or 1, the separator one code unit in hexadecimal.
 
 #include "Calculate.h"
+#include "SignOrder.h"
 
 #include <cstdio>
 #include <iostream>
@@ -52,7 +54,8 @@ int main() {
                          reflective != 0, static_cast<TSignKind>(kind), Units(separator).at(0));
         std::cout << "{\"complaints\":" << Json(outcome.Complaints)
                   << ",\"price\":" << Json(outcome.PriceText)
-                  << ",\"description\":" << Json(outcome.Description) << "}\n";
+                  << ",\"description\":" << Json(outcome.Description) << ",\"dimensions\":["
+                  << ReadDimension(Units(width)) << "," << ReadDimension(Units(height)) << "]}\n";
     }
     return 0;
 }
