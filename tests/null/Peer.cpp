@@ -25,9 +25,15 @@ void Apply(TNative& n, const TControl& control, TProperty property) {
                 n.itemBounds.push_back(RadioItemBounds(group, i));
         }
         break;
-    case prText:
-        n.text = WithLineBreaks(TextOf(control), u"\n");
+    case prText: {
+        std::u16string text = WithLineBreaks(TextOf(control), u"\n");
+        const bool changed = text != n.text;
+        n.text = std::move(text);
+        // As Qt's line edit does, the toolkit reports a new text however it came, from code too.
+        if (changed && control.Kind() == TControlKind::Edit)
+            DeliverEvent(Mutable(control), {TPeerEventKind::Edited});
         break;
+    }
     case prMaxLength:
         n.maxLength = static_cast<const TLabeledEdit&>(control).MaxLength();
         break;
