@@ -581,3 +581,141 @@ TEST_F(WindowTest, DISABLED_Screenshot) {
 }
 
 } // namespace
+
+// The way rows of the window's cases, one walk a start of the program: each way of changing a
+// control that Windows offers another program or a user (BM_CLICK, which is also how these tests
+// click: Wine delivers another process's mouse input unreliably; BM_SETCHECK, WM_SETTEXT; real
+// keys on the focused control), what the control then shows, and what Calculate, pressed with
+// BM_CLICK, then shows.
+class WayWalk : public WindowTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    // The control a row names: a material by its item.
+    HWND Target(const cases::Row& row) {
+        if (row[2] != "RGMaterial")
+            return Control(row.Text(2));
+        const std::vector<HWND> items = Items(Control(u"RGMaterial"));
+        if (row[1] == "keys") // the keys go to the chosen item
+            for (HWND item : items)
+                if (Checked(item))
+                    return item;
+        return items.at(std::size_t(row.Int(3)));
+    }
+    // What a row's control shows, as the table writes it.
+    std::string Shows(const cases::Row& row) {
+        const std::string& control = row[2];
+        if (control == "RGMaterial") {
+            std::string chosen;
+            const std::vector<HWND> items = Items(Control(u"RGMaterial"));
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (Checked(items[i]))
+                    chosen += (chosen.empty() ? "" : " ") + std::to_string(i);
+            return chosen;
+        }
+        if (control.rfind("RadioButton", 0) == 0) {
+            std::string checked;
+            for (const std::u16string_view kind :
+                 {u"RadioButton1", u"RadioButton2", u"RadioButton3"})
+                if (Checked(Control(kind)))
+                    checked += (checked.empty() ? "" : " ") + Utf8(kind);
+            return checked;
+        }
+        if (control == "CBCO")
+            return Checked(Control(u"CBCO")) ? "yes" : "no";
+        if (control == "ButtonOK")
+            return "";
+        return Utf8(Text(Control(row.Text(2))));
+    }
+    // The row's keys, each chord in one SendInput.
+    void Keys(const std::string& keys) {
+        static const std::map<std::string, WORD> named = {
+            {"Space", VK_SPACE}, {"Up", VK_UP},          {"Down", VK_DOWN},    {"Left", VK_LEFT},
+            {"Right", VK_RIGHT}, {"Home", VK_HOME},      {"End", VK_END},      {"Ctrl", VK_CONTROL},
+            {"Shift", VK_SHIFT}, {"Backspace", VK_BACK}, {"Delete", VK_DELETE}};
+        for (const cases::Key& key : cases::Keys(keys)) {
+            if (key.name.empty()) {
+                Type(Utf8(std::u16string(1, key.character)));
+                continue;
+            }
+            std::vector<WORD> chord;
+            for (const std::string& part : cases::Words(Spaced(key.name))) {
+                const auto found = named.find(part);
+                chord.push_back(found != named.end() ? found->second : WORD(part.at(0)));
+            }
+            std::vector<INPUT> events;
+            for (WORD vk : chord)
+                events.push_back(Key(vk, false));
+            for (auto vk = chord.rbegin(); vk != chord.rend(); ++vk)
+                events.push_back(Key(*vk, true));
+            ASSERT_EQ(SendInput(UINT(events.size()), events.data(), sizeof(INPUT)), events.size());
+        }
+    }
+    static std::string Spaced(std::string name) {
+        std::replace(name.begin(), name.end(), '+', ' ');
+        return name;
+    }
+    static INPUT Key(WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        return input;
+    }
+};
+
+TEST_P(WayWalk, EveryWayOfChangingAControlReachesCalculate) {
+    BringToFront();
+    ASSERT_TRUE(FocusComesTo(Control(u"EditWidth")));
+    for (const cases::Row& row : cases::For("way", "win32")) {
+        if (row[0] != GetParam())
+            continue;
+        SCOPED_TRACE(row.Where() + " " + row[1] + " on " + row[2]);
+        const std::string& way = row[1];
+        const HWND target = Target(row);
+        std::u16string price = row.Text(5);
+        std::replace(price.begin(), price.end(), u',', Separator());
+        const auto result = [&] {
+            return std::pair(Text(Control(u"EditPrice")),
+                             Text(Control(u"Memo")).substr(0, Text(Control(u"Memo")).find(u'\r')));
+        };
+        const auto expected = std::pair(price, row.Text(6));
+        if (!price.empty()) {
+            ASSERT_NE(result(), expected) << "the window already shows what the row expects";
+        }
+        if (way == "mouse" || way == "bm-click") {
+            Send(target, BM_CLICK);
+        } else if (way == "keys") {
+            ASSERT_TRUE(TabTo(target));
+            Keys(row[3]);
+        } else if (way == "bm-setcheck") {
+            Send(target, BM_SETCHECK,
+                 row[2] == "RGMaterial" || row.Yes(3) ? BST_CHECKED : BST_UNCHECKED);
+        } else if (way == "wm-settext") {
+            SetText(target, row.Text(3));
+        } else {
+            FAIL() << "no way " << way;
+        }
+        EXPECT_TRUE(WaitFor([&] { return Shows(row) == row[4]; }))
+            << "the control shows " << Shows(row) << ", expected " << row[4];
+        if (price.empty())
+            continue;
+        if (row[2] != "ButtonOK")
+            Send(Control(u"ButtonOK"), BM_CLICK);
+        EXPECT_TRUE(WaitFor([&] { return result() == expected; }))
+            << "Calculate shows " << Utf8(result().first) << " / " << Utf8(result().second)
+            << ", expected " << row[5] << " / " << row[6];
+    }
+}
+
+std::vector<std::string> WalksOfWays() {
+    std::vector<std::string> walks;
+    for (const cases::Row& row : cases::For("way", "win32"))
+        if (std::find(walks.begin(), walks.end(), row[0]) == walks.end())
+            walks.push_back(row[0]);
+    return walks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, WayWalk, ::testing::ValuesIn(WalksOfWays()), [](const auto& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
