@@ -11,7 +11,10 @@
 // started: #Form1 carries data-ready and #ButtonOK is enabled. Each as seen by a mutation observer
 // in the page, in the page's own clock (performance.now(), from the start of the navigation); the
 // yardstick takes clicks, and has "started", as soon as it is parsed. Then the same page reloaded
-// in its context, with its cache warm. Prints medians and the ratios to the yardstick.
+// in its context, with its cache warm. Prints medians and the ratios to the yardstick; then the
+// same, fewer runs, under the slow network and processor Lighthouse applies to a phone's browser,
+// the site served with its brotli copies (site-server.mjs). SIGNCALC_SITE names another build's
+// site, to compare with.
 //
 // The weight: every file the page fetches on a first visit (its service worker included),
 // compressed with gzip -9; the web font apart.
@@ -21,6 +24,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { launch, serve, siteDir, siteName } from '../../tests/web/harness.mjs';
+import { serveSite } from './site-server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const runs = Number(process.argv[2] ?? 20);
@@ -56,12 +60,23 @@ const median = (xs) => {
 };
 const ms = (x) => `${x.toFixed(1)} ms`;
 
-async function timeOne(browser, url) {
+// What Lighthouse applies to the browser on a phone (its "devtools" throttling of a slow 4G
+// network, 150 ms round trips and 1.6 Mbit/s, and a processor 4 times slower).
+const phoneNetwork = { offline: false, latency: 150 * 3.75, downloadThroughput: 1.6 * 1024 * 0.9 * 1024 / 8,
+                       uploadThroughput: 750 * 0.9 * 1024 / 8 };
+
+async function timeOne(browser, url, throttled = false) {
     const context = await browser.newContext({ serviceWorkers: 'block', locale: 'ru-RU' });
     await context.route((u) => !u.href.startsWith(url.split('/').slice(0, 3).join('/')),
                         (route) => route.abort());
     await context.addInitScript(watchReady);
     const page = await context.newPage();
+    if (throttled) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', phoneNetwork);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    }
     const times = [];
     for (let visit = 0; visit < 2; ++visit) { // first visit, then a reload with a warm cache
         if (visit === 0)
@@ -121,22 +136,50 @@ try {
     }
     const files = await weight(browser, server.url);
 
+    // The same under a phone's applied throttling, the site served with its brotli copies as a
+    // static host serves it.
+    const slowRuns = Math.max(5, Math.round(runs / 4));
+    const slow = { page: [[], []], yardstick: [[], []] };
+    const compressed = await serveSite();
+    try {
+        const slowPages = { page: compressed.url, yardstick: compressed.url + 'yardstick.html' };
+        for (let run = 0; run < slowRuns; ++run) {
+            const order = run % 2 ? ['yardstick', 'page'] : ['page', 'yardstick'];
+            for (const name of order) {
+                const [first, warm] = await timeOne(browser, slowPages[name], true);
+                slow[name][0].push(first);
+                slow[name][1].push(warm);
+            }
+        }
+    } finally {
+        await compressed.close();
+    }
+
     console.log(`${runs} runs of each page, interleaved (Chromium ${browser.version()}, headless):`);
     console.log('| navigation → | | page median | min | max | yardstick median | min | max | ' +
                 'ratio | goal |');
     console.log('| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |');
-    for (const [key, what, goal] of [['paint', 'the form\'s first paint', 1.1],
-                                     ['clicks', 'Calculate taking clicks', 1.5],
-                                     ['ready', 'the program started', null]]) {
-        ['first visit', 'reload, warm cache'].forEach((visit, i) => {
-            const p = results.page[i].map((t) => t[key]);
-            const y = results.yardstick[i].map((t) => t[key]);
-            console.log(`| ${what} | ${visit} | ${ms(median(p))} | ${ms(Math.min(...p))} | ` +
-                        `${ms(Math.max(...p))} | ${ms(median(y))} | ${ms(Math.min(...y))} | ` +
-                        `${ms(Math.max(...y))} | ${(median(p) / median(y)).toFixed(2)} × | ` +
-                        `${goal ? `≤ ${goal} ×` : ''} |`);
-        });
-    }
+    const table = (results, withGoals) => {
+        for (const [key, what, goal] of [['paint', 'the form\'s first paint', withGoals && 1.1],
+                                         ['clicks', 'Calculate taking clicks', withGoals && 1.5],
+                                         ['ready', 'the program started', null]]) {
+            ['first visit', 'reload, warm cache'].forEach((visit, i) => {
+                const p = results.page[i].map((t) => t[key]);
+                const y = results.yardstick[i].map((t) => t[key]);
+                console.log(`| ${what} | ${visit} | ${ms(median(p))} | ${ms(Math.min(...p))} | ` +
+                            `${ms(Math.max(...p))} | ${ms(median(y))} | ${ms(Math.min(...y))} | ` +
+                            `${ms(Math.max(...y))} | ${(median(p) / median(y)).toFixed(2)} × | ` +
+                            `${goal ? `≤ ${goal} ×` : ''} |`);
+            });
+        }
+    };
+    table(results, true);
+    console.log(`\nThe same under a phone's applied throttling (${slowRuns} runs of each; ` +
+                '562.5 ms latency, 1.47 Mbit/s down, processor 4 × slower), brotli copies served:');
+    console.log('| navigation → | | page median | min | max | yardstick median | min | max | ' +
+                'ratio | goal |');
+    console.log('| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |');
+    table(slow, false);
     console.log('\nWhat the page fetches on a first visit, gzip -9:');
     console.log('| file | bytes | gzip |');
     console.log('| --- | --- | --- |');
