@@ -241,11 +241,18 @@ const policyReport = /Content Security Policy|Trusted ?Type|Permissions[- ]Polic
 // Debian's Chromium, headless, with `args` besides the quiet ones. `hinting`: the font hinting a
 // desktop's Chromium has, rather than none, the tests' default. Every page of every context it
 // opens is watched for the policies' reports, and closing it fails when one came that no test took
-// as the refusal it caused on purpose (`takeReports`).
-export async function launch({ hinting = false, args = [] } = {}) {
+// as the refusal it caused on purpose (`takeReports`). `backForward`: pages are kept in the
+// back-forward cache, as a person's browser keeps them, which the driver turns off by default.
+// `accessible`: the pages' accessibility trees are on the session's AT-SPI bus from the start, as
+// a screen reader finds them (for a test run on a private session bus, tests/x11/a11y.py).
+export async function launch({ hinting = false, args = [], backForward = false,
+                               accessible = false } = {}) {
     const own = hinting ? quiet.filter((a) => !a.startsWith('--font-render-hinting')) : quiet;
-    const browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true,
-                                            args: [...own, ...args] });
+    const browser = await chromium.launch({
+        executablePath: chromiumOnPath(), headless: true,
+        args: [...own, ...args, ...(accessible ? ['--force-renderer-accessibility'] : [])],
+        env: accessible ? { ...process.env, GNOME_ACCESSIBILITY: '1' } : process.env,
+        ignoreDefaultArgs: backForward ? ['--disable-back-forward-cache'] : [] });
     const reports = [];
     const newContext = browser.newContext.bind(browser);
     browser.newContext = async (options) => {
@@ -277,10 +284,10 @@ export async function takeReports(browser, pattern) {
 // and answered here, and whose new pages (window.open) are recorded. The site's files named in
 // `refuse` are answered 404, as by a server that lacks them; `beforeLoad(context, page)` sets up
 // the browser before the page is first opened; `waitUntil` is the page's load state to wait for
-// besides the form being ready.
-export async function startSession() {
+// besides the form being ready. `options` are the browser's, as launch takes them.
+export async function startSession(options = {}) {
     const server = await serve(siteDir);
-    const browser = await launch();
+    const browser = await launch(options);
     return {
         url: server.url,
         browser,

@@ -1,97 +1,80 @@
-// Every way of changing a control reaches the program: the window's way rows (one walk a fresh
-// page), each change made with real mouse and keys in Chromium, what the control then shows and
-// what Calculate, pressed with the mouse, then shows. And the page left and come back to with the
-// browser's Back: what the controls show then is what Calculate prices.
+// Every way of changing a control reaches the program: the window's table of ways
+// (tests/cases/window.tsv, its way rows, as the other window suites read them) run on the real
+// page in headless Chromium, and after each row what the control shows and what Calculate then
+// shows read back from the browser's inputs. Run on a private session bus (tests/x11/a11y.py),
+// where the page's accessibility tree is on AT-SPI.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { applies, rows } from './cases.mjs';
-import { asTextarea, desktop, kinds, shown, startSession, until, user } from './harness.mjs';
+import { rows } from './cases.mjs';
+import { asTextarea, desktop, kinds, shown, startSession, user } from './harness.mjs';
+import { pageWindow, screenReader } from './ways.mjs';
 
 let session;
-before(async () => { session = await startSession(); });
+before(async () => {
+    session = await startSession({ accessible: true, backForward: true });
+});
 after(async () => { await session?.close(); });
 
-const item = (i) => `#RGMaterial input[value="${i}"]`;
-// A row's control as the page's element that takes the change.
-const selector = (control, value) =>
-    control === 'RGMaterial' ? item(value) : control === 'CBCO' ? '#CBCO input' : `#${control}`;
-// The keys of a row, as playwright names them: "{Home}{Shift+End}50" → Home, Shift+End, 5, 0.
-const KEYS = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
-               Ctrl: 'Control' };
-const keys = (text) => text.split(/(\{[\w+]+\})/).filter(Boolean).flatMap((part) =>
-    part.startsWith('{')
-        ? [part.slice(1, -1).split('+').map((k) => KEYS[k] ?? k).join('+')]
-        : [...part]);
+// The way rows by walk, in the table's order.
+const walks = new Map();
+for (const row of rows('way'))
+    walks.set(row.fields[0], [...(walks.get(row.fields[0]) ?? []), row]);
 
-// What a row's control shows, as the table writes it.
-async function shows(page, control) {
-    if (control === 'RGMaterial')
-        return page.evaluate(() => Array.from(document.querySelectorAll('#RGMaterial input'))
-            .filter((r) => r.checked).map((r) => r.value).join(' '));
-    if (kinds.includes(control))
-        return page.evaluate((names) => names.filter((n) => document.getElementById(n).checked)
-            .join(' '), kinds);
-    if (control === 'CBCO')
-        return (await page.locator('#CBCO input').isChecked()) ? 'yes' : 'no';
-    if (control === 'ButtonOK')
-        return '';
-    return page.locator(`#${control}`).inputValue();
-}
+const title = rows('form')[0].fields[0];
+const throughAccessibility = (row) => row.fields[1].startsWith('at-');
 
-const result = async (page) => {
-    const { price, description } = await shown(page);
-    return { price, description: description.split('\n')[0] };
-};
-
-for (const walk of new Set(rows('way').filter((r) => r.web).map((row) => row.fields[0]))) {
-    test(`every way of changing a control reaches Calculate: the ${walk} walk`, async (t) => {
-        const { page, context } = await session.open();
-        const act = user(page);
-        for (const row of rows('way').filter((r) => r.fields[0] === walk)) {
-            const [, way, control, value, expected, price, description] = row.fields;
-            await t.test(`${row.where}: ${way} on ${control} ${value ?? ''}`, applies(row), async () => {
-                const want = { price: price ?? '', description: description ?? '' };
+for (const [walk, walkRows] of walks) {
+    const mine = walkRows.filter((row) => row.web);
+    test(`the ${walk} walk`, { skip: !mine.length && 'no row of it is for the page' }, async (t) => {
+        const { page, context } = await session.open({ permissions: ['clipboard-read',
+                                                                      'clipboard-write'] });
+        const reader = mine.some(throughAccessibility) ? await screenReader(title) : null;
+        t.after(async () => {
+            reader?.close();
+            await context.close();
+        });
+        const window = pageWindow(page, reader);
+        for (const row of walkRows) {
+            const [, way, control, value, shows, price = '', description = ''] = row.fields;
+            await t.test(`${row.where}: ${way} on ${control}${value ? ` (${value})` : ''}`,
+                         { skip: !row.web && `${row.where} is not for the page` }, async () => {
+                const expected = [price, description];
                 if (price)
-                    assert.notDeepEqual(await result(page), want,
-                                        'the window already shows what the row expects');
-                if (way === 'mouse') {
-                    await act.click(selector(control, value));
-                } else if (way === 'keys') {
-                    const at = control === 'RGMaterial'
-                        ? item(await shows(page, 'RGMaterial')) : selector(control);
-                    await page.focus(at); // as a screen reader moves the focus
-                    for (const key of keys(value ?? ''))
-                        await page.keyboard.press(key);
-                } else {
-                    assert.fail(`no way ${way} on the page`);
-                }
-                await until(async () => (await shows(page, control)) === (expected ?? ''),
-                            `${control} to show ${expected}`)
-                    .catch(async () => assert.equal(await shows(page, control), expected ?? ''));
+                    assert.notDeepEqual(await window.result(), expected,
+                                        'the page shows it already: the row cannot tell ' +
+                                        'whether Calculate ran');
+                await window.change(way, control, value);
+                // The accessibility layer acts on its own time: its change is awaited.
+                const got = await settle(() => window.shows(control), shows,
+                                         throughAccessibility(row));
+                assert.equal(got, shows, 'what the control shows');
                 if (!price)
                     return;
                 if (control !== 'ButtonOK')
-                    await act.click('#ButtonOK');
-                await until(async () => (await result(page)).price === want.price,
-                            `the price ${want.price}`)
-                    .catch(() => {});
-                assert.deepEqual(await result(page), want);
+                    await window.calculate();
+                assert.deepEqual(await settle(() => window.result(), expected, false), expected,
+                                 `Calculate, for the controls showing ` +
+                                 JSON.stringify(await window.state()));
             });
         }
-        await context.close();
     });
 }
 
-test('after Back to the page, Calculate prices what its controls show', async () => {
-    const { page, context } = await session.open();
+// Without the back-forward cache the browser makes the page afresh on Back; its inputs are written
+// with autocomplete="off", so the browser's own form restore puts nothing of the visit before into
+// them, and Calculate prices what the controls show.
+test('after Back to a page made afresh, Calculate prices what its controls show', async (t) => {
+    const fresh = await startSession();
+    t.after(() => fresh.close());
+    const { page } = await fresh.open();
     const act = user(page);
     await act.retype('#EditWidth', '50');
     await act.retype('#EditHeight', '50');
     await act.chooseMaterial(2);
     await act.setReflective(true);
     await act.chooseKind(2);
-    await page.goto(session.url + '?away');
+    await page.goto(fresh.url + '?away');
     await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
     await page.goBack();
     await page.waitForSelector('#Form1[data-ready]', { state: 'attached' });
@@ -107,5 +90,15 @@ test('after Back to the page, Calculate prices what its controls show', async ()
     assert.equal(expected.complaints, '');
     assert.deepEqual(await shown(page), { price: expected.price,
                                           description: asTextarea(expected.description) });
-    await context.close();
 });
+
+// What `probe` gives once it gives `want`, or what it gave last: at once unless `wait`.
+async function settle(probe, want, wait) {
+    const end = Date.now() + (wait ? 5000 : 0);
+    for (;;) {
+        const got = await probe();
+        if (JSON.stringify(got) === JSON.stringify(want) || Date.now() >= end)
+            return got;
+        await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+}

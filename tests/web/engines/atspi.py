@@ -6,6 +6,17 @@ own session bus (WebKitGTK's MiniBrowser). Run by page.test.mjs:
   atspi.py TITLE links          the page's links, as a screen reader lists them: [name, ...]
   atspi.py TITLE activate NAME  performs the default action of the link named NAME, as a screen
                                 reader does when the user activates it
+  atspi.py TITLE serve          answers requests, one JSON line each on its input, with one JSON
+                                line each ({"ok": ...} or {"error": ...}): an object is named by
+                                its role and name, [ROLE, NAME], as "list" gives them
+    {"do": [ROLE, NAME], "action": A}      performs its action named A ("click", "toggle", ...)
+    {"actions": [ROLE, NAME]}              the names of its actions, its default first
+    {"focus": [ROLE, NAME]}                gives it the focus, as a screen reader moves it
+    {"settext": [ROLE, NAME], "text": T}   sets its whole text (EditableText)
+    {"insert": [ROLE, NAME], "at": I, "text": T}, {"delete": [ROLE, NAME], "from": I, "to": J}
+    {"read": [[ROLE, NAME], ...]}          each one's text (its first line for several), whether
+                                           it is checked, enabled, focused: [[text, checked,
+                                           enabled, focused], ...]
 """
 
 import json
@@ -43,8 +54,67 @@ def in_order(root):
             yield from in_order(child)
 
 
+def serve(title):
+    """The "serve" command: the document is looked up once, its objects again for each request,
+    as the page may have replaced them."""
+    doc = document(title)
+
+    def find(role, name):
+        found = [o for o in in_order(doc) if o.getRoleName() == role and o.name == name]
+        if len(found) != 1:
+            raise LookupError(f"{len(found)} objects {role!r} named {name!r}, expected one")
+        return found[0]
+
+    def text(o):
+        try:
+            t = o.queryText()
+        except NotImplementedError:
+            return None
+        return t.getText(0, t.characterCount).split("\n")[0]
+
+    def answer(request):
+        if "do" in request:
+            action = find(*request["do"]).queryAction()
+            names = [action.getName(i).lower() for i in range(action.nActions)]
+            if request["action"] not in names:
+                raise LookupError(f"{request['do']} offers the actions {names}")
+            return action.doAction(names.index(request["action"]))
+        if "actions" in request:
+            action = find(*request["actions"]).queryAction()
+            return [action.getName(i).lower() for i in range(action.nActions)]
+        if "focus" in request:
+            return find(*request["focus"]).queryComponent().grabFocus()
+        if "settext" in request:
+            return find(*request["settext"]).queryEditableText().setTextContents(request["text"])
+        if "insert" in request:
+            return find(*request["insert"]).queryEditableText().insertText(
+                request["at"], request["text"], len(request["text"]))
+        if "delete" in request:
+            return find(*request["delete"]).queryEditableText().deleteText(request["from"],
+                                                                           request["to"])
+        if "read" in request:
+            out = []
+            for role, name in request["read"]:
+                o = find(role, name)
+                st = o.getState()
+                out.append([text(o), st.contains(pyatspi.STATE_CHECKED),
+                            st.contains(pyatspi.STATE_ENABLED), st.contains(pyatspi.STATE_FOCUSED)])
+            return out
+        raise LookupError(f"no request {request}")
+
+    print(json.dumps({"ok": True}), flush=True)  # the document is on the bus
+    for line in sys.stdin:
+        try:
+            reply = {"ok": answer(json.loads(line))}
+        except Exception as e:  # the test says what failed; the helper serves on
+            reply = {"error": f"{type(e).__name__}: {e}"}
+        print(json.dumps(reply, ensure_ascii=False), flush=True)
+
+
 def main():
     title, command = sys.argv[1], sys.argv[2]
+    if command == "serve":
+        return serve(title)
     doc = document(title)
     objects = list(in_order(doc))
     if command == "list":
