@@ -113,6 +113,11 @@ std::vector<const TWinControl*> TWinControl::TabStops() const {
     return stops;
 }
 
+void TWinControl::SetAccessibleName(std::u16string_view name) {
+    accessibleName_ = name;
+    Changed(prFocusControl);
+}
+
 TLabel::TLabel(TWinControl* parent) : TControl(parent, TControlKind::Label) {}
 
 void TLabel::SetCaption(std::u16string_view caption) {
@@ -632,4 +637,12 @@ const TLabel* LabelNaming(const TControl& control) {
             static_cast<const TLabel&>(*sibling).FocusControl() == &control)
             return static_cast<const TLabel*>(sibling.get());
     return nullptr;
+}
+
+std::u16string_view AccessibleNameOf(const TControl& control) {
+    if (const TLabel* label = LabelNaming(control))
+        return label->Caption();
+    if (control.Kind() == TControlKind::Label)
+        return {};
+    return static_cast<const TWinControl&>(control).AccessibleName();
 }

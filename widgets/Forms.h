@@ -143,6 +143,10 @@ public:
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return children_; }
     // The windowed children in the focus cycle's order: by TabOrder, then in creation order.
     std::vector<const TWinControl*> TabStops() const;
+    // The name screen readers announce for a control that no label names (a text box of its
+    // own); a label that names the control gives its caption instead.
+    void SetAccessibleName(std::u16string_view name);
+    const std::u16string& AccessibleName() const { return accessibleName_; }
 
 protected:
     using TControl::TControl;
@@ -151,6 +155,7 @@ private:
     friend class TControl;
     std::vector<std::unique_ptr<TControl>> children_;
     int tabOrder_ = -1;
+    std::u16string accessibleName_;
 };
 
 class TLabel : public TControl {

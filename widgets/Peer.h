@@ -37,7 +37,7 @@ enum TProperty : unsigned {
     prEnabled = 1u << 7,       // any control's
     prFont = 1u << 8,          // a control's colour and style; a form's family and height
     prName = 1u << 9,          // any control's
-    prFocusControl = 1u << 10, // a label's named control; on that control, the name it is given
+    prFocusControl = 1u << 10, // a label's named control; on a control, the name it is given
     prBorderStyle = 1u << 11,  // a form's
     prFormStyle = 1u << 12,    // a form's
 };
@@ -161,3 +161,6 @@ std::u16string WithLineBreaks(std::u16string_view text, std::u16string_view line
 
 // The label that names `control` (TLabel::SetFocusControl), or null.
 const TLabel* LabelNaming(const TControl& control);
+// The name assistive technology announces for a control that is not a label: the caption of the
+// label that names it, else its accessible name; empty when it has neither.
+std::u16string_view AccessibleNameOf(const TControl& control);

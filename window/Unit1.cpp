@@ -116,6 +116,7 @@ TForm1::TForm1() {
     Memo->SetTabOrder(6);
     Memo->SetReadOnly(true);
     Memo->SetWordWrap(true);
+    Memo->SetAccessibleName(u"Описание заказа");
 
     Label4->SetName(u"Label4");
     Label4->SetBounds(8, 295, 125, 13);

@@ -3,6 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { rows } from './cases.mjs';
 import { materials, startSession, user } from './harness.mjs';
 
 let session;
@@ -68,9 +69,10 @@ test('every control has its role and name', async () => {
     const groups = nodes.filter((n) => n.role === 'radiogroup').map((n) => n.id).sort();
     assert.deepEqual(groups, ['GroupBox1', 'RGMaterial']);
     assert.equal(nodes.filter((n) => n.role === 'radio').length, 8);
-    const memo = one(nodes, 'textbox', 'Описание заказа');
-    assert.equal(memo.id, 'Memo', 'the description box');
-    assert.equal(memo.readonly, true);
+    // The controls no label names, by their own names.
+    for (const { fields: [id, name] } of rows('name').filter((row) => row.web))
+        assert.equal(one(nodes, 'textbox', name).id, id, name);
+    assert.equal(nodes.find((n) => n.id === 'Memo').readonly, true, 'the description box');
     assert.ok(nodes.some((n) => n.role === 'RootWebArea' && n.name === 'Калькулятор щитов'));
     // The same through Playwright's reading of the roles, as a test of a screen reader's would.
     assert.equal(await page.getByRole('radio', { name: 'Схема движения', exact: true })

@@ -85,6 +85,11 @@ TEST_F(WindowTest, EveryControlSitsWhereTheLayoutPutsIt) {
         }
         EXPECT_TRUE(found);
     }
+    // The controls no label names, by their own names.
+    for (const cases::Row& row : cases::For("name", "qt")) {
+        SCOPED_TRACE(row.Where() + " " + row[0]);
+        EXPECT_EQ(Find<QWidget>(row[0].c_str())->accessibleName(), Qt16(row.Text(1)));
+    }
 }
 
 // One starting property of a control as Qt shows it, in the words of the window's cases.

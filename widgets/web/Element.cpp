@@ -77,6 +77,12 @@ std::optional<std::u16string> LabelledBy(const TControl& control) {
     return label ? IdOf(*label) : std::nullopt;
 }
 
+// A control that no label names, by its own accessible name.
+std::optional<std::u16string> OwnName(const TControl& control) {
+    const std::u16string_view name = LabelNaming(control) ? u"" : AccessibleNameOf(control);
+    return name.empty() ? std::nullopt : std::optional<std::u16string>(name);
+}
+
 TDeclaration Px(const char* property, double value) {
     return {property, value, "px", {}};
 }
@@ -264,6 +270,7 @@ TElement ElementOf(const TControl& control, bool making) {
             .Set("wrap", memo.WordWrap() ? u"soft" : u"off")
             .Flag("readonly", memo.ReadOnly())
             .Set("aria-labelledby", LabelledBy(control))
+            .Set("aria-label", OwnName(control))
             .Flag("disabled", disabled);
         Content(e, WithLineBreaks(TextOf(memo), u"\n")); // the page keeps lines apart with LF
         break;
@@ -274,6 +281,7 @@ TElement ElementOf(const TControl& control, bool making) {
             .Set("type", u"button")
             .Set("id", IdOf(control))
             .Set("aria-labelledby", LabelledBy(control))
+            .Set("aria-label", OwnName(control))
             .Flag("disabled", disabled);
         Content(e, TextOf(control));
         break;
@@ -281,7 +289,8 @@ TElement ElementOf(const TControl& control, bool making) {
         e.tag = "label";
         e.Set("class", Classes(u"control check", control))
             .Set("id", IdOf(control))
-            .Set("aria-labelledby", LabelledBy(control));
+            .Set("aria-labelledby", LabelledBy(control))
+            .Set("aria-label", OwnName(control));
         TElement input = Node("input");
         input.Set("type", u"checkbox")
             .Set("autocomplete", u"off")
@@ -302,6 +311,7 @@ TElement ElementOf(const TControl& control, bool making) {
             .Set("id", IdOf(control))
             .Flag("checked", CheckedOf(control))
             .Set("aria-labelledby", LabelledBy(control))
+            .Set("aria-label", OwnName(control))
             .Flag("disabled", disabled);
         break;
     case TControlKind::GroupBox:
@@ -315,6 +325,7 @@ TElement ElementOf(const TControl& control, bool making) {
             .Set("role", radios ? u"radiogroup" : nullptr)
             .Set("id", IdOf(control))
             .Set("aria-labelledby", LabelledBy(control))
+            .Set("aria-label", OwnName(control))
             .Flag("disabled", disabled);
         if (const std::u16string_view caption = TextOf(control); !caption.empty()) {
             TElement legend = Node("legend");

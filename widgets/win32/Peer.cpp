@@ -51,19 +51,20 @@ IAccPropServices* AccessibilityServices() {
     return services;
 }
 
-// The name a label gives its control (Windows' dynamic annotation). The names wait until a screen
-// reader first asks one of our windows for its accessible object (WM_GETOBJECT): the library that
-// keeps them, and COM beneath it, are not loaded at start-up when no screen reader runs. Each name
-// is read from its control's label when given, so that the last one set is given.
+// The name a label gives its control, or the control's own accessible name (Windows' dynamic
+// annotation). The names wait until a screen reader first asks one of our windows for its
+// accessible object (WM_GETOBJECT): the library that keeps them, and COM beneath it, are not
+// loaded at start-up when no screen reader runs. Each name is read from the control when given,
+// so that the last one set is given.
 bool screenReaderAsked = false;
 std::vector<HWND> unnamedWindows;
 
 void AnnotateName(HWND hwnd, const TControl& control) {
-    const TLabel* label = LabelNaming(control);
-    IAccPropServices* services = label ? AccessibilityServices() : nullptr;
+    const std::u16string_view name = AccessibleNameOf(control);
+    IAccPropServices* services = name.empty() ? nullptr : AccessibilityServices();
     if (!services)
         return;
-    std::wstring text = ToWide(label->Caption());
+    std::wstring text = ToWide(name);
     services->SetHwndPropStr(hwnd, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, text.data());
 }
 
@@ -441,7 +442,7 @@ void CreateControlWindow(TNative& native, const TControl& control) {
     if (control.Kind() == TControlKind::Edit)
         if (const int limit = static_cast<const TLabeledEdit&>(control).MaxLength(); limit > 0)
             SendMessageW(hwnd, EM_SETLIMITTEXT, WPARAM(limit), 0);
-    if (LabelNaming(control))
+    if (!AccessibleNameOf(control).empty())
         NameWindow(hwnd, control);
     if (control.Kind() == TControlKind::RadioGroup)
         CreateItems(native, static_cast<const TRadioGroup&>(control));
