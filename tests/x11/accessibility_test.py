@@ -60,22 +60,22 @@ def inside(program_path):
                 expect(len(parents) == 1 and next(iter(parents))[0] == pyatspi.ROLE_PANEL,
                        f"the {what} radio buttons are not together in one panel")
             # What a screen reader says about each field: read-only or not, and which label it
-            # is labelled by.
-            fields = [(controls[key], key, key == "price", name) for key, name in EDITS.items()]
-            fields += [(node, name, False, name) for node, name in zip(kinds, KINDS)]
-            fields += [(memo, "description", True, None) for memo in memos]
+            # is labelled by. A kind's radio button is named by its label but not labelled by
+            # it: Orca reads a radio button's label as its group's caption.
+            fields = [(controls[key], key, key == "price", [name]) for key, name in EDITS.items()]
+            fields += [(node, name, False, []) for node, name in zip(kinds, KINDS)]
+            fields += [(memo, "description", True, []) for memo in memos]
             for node, what, read_only, label in fields:
                 if node is None:
                     continue
                 expect((pyatspi.STATE_READ_ONLY in states(node)) == read_only,
                        f"{what!r} is {'not ' if read_only else ''}read-only")
-                if label is None:
-                    continue
                 labels = [r.getTarget(i) for r in node.getRelationSet()
                           if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
                           for i in range(r.getNTargets())]
-                expect([(t.getRole(), t.name) for t in labels] == [(pyatspi.ROLE_LABEL, label)],
-                       f"{what!r} is labelled by {[t.name for t in labels]}, expected [{label!r}]")
+                expect([(t.getRole(), t.name) for t in labels]
+                       == [(pyatspi.ROLE_LABEL, name) for name in label],
+                       f"{what!r} is labelled by {[t.name for t in labels]}, expected {label}")
             if None in controls.values() or None in materials or len(memos) != 1:
                 return failures
 

@@ -39,6 +39,8 @@ inline QRect ToQt(const TBounds& bounds) {
 QWidget* NewWindow();
 void ApplyFormFont(QWidget* window, const TForm& form);
 void ApplyFrame(QWidget* window, const TForm& form);
+// Accessible.cpp: the accessible interfaces of our own, installed once, before the first widget.
+void InstallAccessibleInterfaces();
 // Label.cpp: a label's widget, which reports the mouse.
 QWidget* NewLabel(TControl& label, QWidget* parent);
 // RadioButton.cpp: a radio group's box and its items.

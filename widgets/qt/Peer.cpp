@@ -77,13 +77,17 @@ void ApplyChecked(QWidget* w, const TControl& control) {
     button->setAutoExclusive(control.Kind() == TControlKind::RadioButton);
 }
 
-// The screen readers' name of a control: the caption of the label that names it.
+// The screen readers' name of a control (AccessibleNameOf). A label is its
+// control's buddy, which AT-SPI reports as the control being labelled by it, except for a radio
+// button: Orca takes a radio button's label for the caption of its group, and would say the
+// caption twice.
 void ApplyName(QWidget* w, const TControl& control) {
     if (control.Kind() == TControlKind::Label) {
         const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
-        static_cast<QLabel*>(w)->setBuddy(named ? named->Native().widget.data() : nullptr);
-    } else if (const TLabel* label = LabelNaming(control)) {
-        w->setAccessibleName(ToQt(label->Caption()));
+        const bool buddy = named && named->Kind() != TControlKind::RadioButton;
+        static_cast<QLabel*>(w)->setBuddy(buddy ? named->Native().widget.data() : nullptr);
+    } else if (const std::u16string_view name = AccessibleNameOf(control); !name.empty()) {
+        w->setAccessibleName(ToQt(name));
     }
 }
 
@@ -195,6 +199,7 @@ QWidget* NewWidget(const TControl& control, QWidget* parent) {
 } // namespace
 
 TNative* PeerCreate(const TControl& control) {
+    InstallAccessibleInterfaces();
     QWidget* parent = control.Parent() ? control.Parent()->Native().widget.data() : nullptr;
     QWidget* w = NewWidget(control, parent);
     for (TProperty property : PropertiesToMake(control))
