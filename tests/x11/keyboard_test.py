@@ -30,10 +30,10 @@ REFLECTIVE, CALCULATE, MEMO = "CBCO", "ButtonOK", "Memo"
 MATERIAL_SET = "RGMaterial"  # the materials' radio group: one stop, its checked item
 
 
-def window_cases(path=CASES, numbered=False):
-    """The rows of the window's table of cases for this program (qt), by kind: each row its fields
-    after the kind and the backends, unquoted (with `numbered`, a pair of its line in the table and
-    those); the table's header says what they are."""
+def window_cases(path=CASES, numbered=False, backend="qt"):
+    """The rows of the window's table of cases for `backend` (this program's, qt), by kind: each
+    row its fields after the kind and the backends, unquoted (with `numbered`, a pair of its line
+    in the table and those); the table's header says what they are."""
     rows = {}
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
@@ -43,7 +43,7 @@ def window_cases(path=CASES, numbered=False):
             fields = [f[1:-1] if len(f) >= 2 and f[0] == f[-1] == '"' else f
                       for f in line.split("\t")]
             kind, backends = fields[0], fields[1]
-            if backends == "all" or "qt" in backends.split(","):
+            if backends == "all" or backend in backends.split(","):
                 rows.setdefault(kind, []).append((number, fields[2:]) if numbered else fields[2:])
     return rows
 

@@ -1,0 +1,284 @@
+"""Orca, the screen reader of GNOME and Debian, on a desktop of the test's own, for the tests that
+check what a blind user hears: the desktop program's (tests/x11) and the page's in Firefox and
+Chromium (tests/web).
+
+A test calls desktop_main(inside, limit): run as `TEST.py ARGUMENTS...`, it starts itself again
+in a private session (a11y.run_in_private_session, with a home folder of its own), where
+inside(desktop, ARGUMENTS...) is called with a Desktop: an Xvfb of its own, Mutter as its window
+manager (without one a window never becomes active, and Orca ignores a window that is not),
+speech-dispatcher on a socket of its own with the espeak-ng voice and libao's null driver (no sound
+device), and Orca, whose debug log is written a line at a time and read by the test: each
+`SPEECH OUTPUT:` line is a string spoken. Keys are real X key events (XTEST).
+"""
+
+import contextlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+import a11y  # noqa: E402
+import xsession  # noqa: E402
+from keyboard_test import Cycles, Keyboard, window_cases  # noqa: E402
+from message_box_test import start_window_manager  # noqa: E402
+
+TIMEOUT = 15  # seconds for Orca to say something
+QUIET = 0.3  # seconds without speech after which Orca has said what it had to
+INSIDE = "--inside-desktop"
+ORCA = "--orca"
+STAMP = re.compile(r"\d\d:\d\d:\d\d\.\d+ - ")
+# A spoken string, then the voice's settings (a dictionary's text) on the same line.
+SPEECH = re.compile(r"\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{[^\n]*\}(?:\n|$)",
+                    re.DOTALL)
+
+# speech-dispatcher's settings: the espeak-ng voice, through libao (whose null driver the home's
+# ~/.libao names), and a socket of the test's own.
+SPEECHD_CONF = """\
+AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LanguageDefaultModule "en" "espeak-ng"
+"""
+
+
+class Orca:
+    """The running screen reader and what it has said."""
+
+    def __init__(self, process, log):
+        self.process, self.log = process, log
+        self._read = 0
+
+    def entries(self):
+        """The log's entries: each starts with a time of day; the lines after it that do not
+        are its own (a text spoken over several lines, say)."""
+        with open(self.log, encoding="utf-8", errors="replace") as text:
+            lines = text.read().split("\n")
+        entries = []
+        for line in lines:
+            if STAMP.match(line) or not entries:
+                entries.append(line)
+            else:
+                entries[-1] += "\n" + line.strip()
+        return entries
+
+    def mark(self):
+        """From now on, `heard` reports only what is said after this call."""
+        self._read = len(self.entries())
+
+    def spoken(self, entries):
+        return [m.group(1) for m in map(SPEECH.match, entries) if m]
+
+    def heard(self, until=bool, timeout=TIMEOUT):
+        """The strings spoken since the last mark, once `until(strings)` holds and Orca has then
+        been silent for QUIET s, or when the time is up."""
+        deadline = time.monotonic() + timeout
+        count, changed = -1, time.monotonic()
+        while True:
+            if self.process.poll() is not None:
+                raise xsession.Failure(f"Orca exited with {self.process.returncode}: "
+                                       + "\n".join(self.entries()[-30:]))
+            spoken = self.spoken(self.entries()[self._read:])
+            now = time.monotonic()
+            if len(spoken) != count:
+                count, changed = len(spoken), now
+            if (until(spoken) and now - changed >= QUIET) or now >= deadline:
+                return spoken
+            time.sleep(0.05)
+
+    def guesses(self):
+        """The log's entries where Orca guessed a label from the text near a control."""
+        return [entry for entry in self.entries() if "INFER label" in entry]
+
+
+class Desktop:
+    def __init__(self, display, keyboard, orca, environment):
+        self.display, self.keys, self.orca = display, keyboard, orca
+        self.environment = environment  # for the programs the test starts on the desktop
+
+    def press(self, key, shift=False, until=bool):
+        """Presses `key` (an X key name) and returns what Orca says after it: by default, once
+        it has said something."""
+        self.orca.mark()
+        self.keys.key(key, shift)
+        return self.orca.heard(until)
+
+    def type(self, text):
+        """Types `text` with a key a character; returns what Orca said once it fell silent."""
+        self.orca.mark()
+        for character in text:
+            self.keys.key(character)
+        return self.orca.heard(until=lambda spoken: True)
+
+
+class Stop:
+    """A stop of the window's Tab cycle as a screen reader must present it."""
+
+    def __init__(self, control, kind, name, value="", read_only=False, checked=None):
+        self.control, self.kind, self.name, self.value = control, kind, name, value
+        self.read_only, self.checked = read_only, checked
+
+    def __repr__(self):
+        return self.control
+
+
+def tab_stops(backend):
+    """The window's Tab cycle for `backend`, from the window's table of cases (tests/cases): each
+    stop's control, kind, name, value and state as the window opens. A radio set's stop is its
+    checked button; the radio group's, its chosen item."""
+    cases = window_cases(backend=backend)
+    start = {(control, what): value for control, what, value in cases["start"]}
+    layout = {row[0]: row for row in cases["layout"]}
+    captions = {edit: caption for edit, caption, _ in cases["caption"]}
+    names = {control: name for control, name in cases["name"]}
+    links = {row[0] for row in cases["link"]}
+    cycles = Cycles(cases)
+    stops = []
+    for control in (c for container, c in cases["tab"] if container == "Form1"):
+        read_only = start.get((control, "readonly")) == "yes"
+        value = start.get((control, "text"), "")
+        if control in captions:
+            stops.append(Stop(control, "edit", captions[control], value, read_only))
+        elif control in names:
+            stops.append(Stop(control, "memo", names[control], value, read_only))
+        elif (control, "checked") in start:
+            stops.append(Stop(control, "check", layout[control][6],
+                              checked=start[(control, "checked")] == "yes"))
+        elif (control, "itemindex") in start:
+            items = {int(index): caption for index, caption in cases["item"]}
+            stops.append(Stop(control, "radio", items[int(start[(control, "itemindex")])],
+                              checked=True))
+        elif control in cycles.sets:
+            buttons = [b for container, b in cases["tab"] if container == control]
+            chosen = [b for b in buttons if start.get((b, "checked")) == "yes"]
+            if len(chosen) != 1:
+                raise xsession.Failure(f"{len(chosen)} checked buttons in {control}, expected one")
+            stops.append(Stop(control, "radio", cycles.sets[control][buttons.index(chosen[0])],
+                              checked=True))
+        elif control in links:
+            stops.append(Stop(control, "link", layout[control][6]))
+        else:
+            stops.append(Stop(control, "button", layout[control][6]))
+    return stops
+
+
+def words(text):
+    """The words and numbers of what was said, a number's point or comma kept."""
+    return re.findall(r"\w(?:[\w.,]*\w)?", text)
+
+
+def check_stop(stop, spoken, say, expect, where):
+    """What Orca said on reaching `stop` must name it once, say its role and state in the words
+    `say(stop)` gives, and its whole value."""
+    text = " ".join(spoken)
+    expect(text.count(stop.name) == 1,
+           f"{where}: {stop!r}: the name {stop.name!r} said {text.count(stop.name)} times in "
+           f"{spoken}, expected once")
+    expect(say(stop) in text, f"{where}: {stop!r}: {say(stop)!r} not said in {spoken}")
+    if stop.value:
+        expect(heard_whole(stop.value, spoken),
+               f"{where}: {stop!r}: the value {stop.value!r} not said whole in {spoken}")
+
+
+def heard_whole(value, spoken):
+    """Whether `value` was said, and never a part of it cut at its end (Orca has said a field's
+    text a character short)."""
+    said = words(" ".join(spoken))
+    return value in said and not any(w != value and value.startswith(w) for w in said)
+
+
+def _wait_for_line(orca, what, pattern):
+    a11y.wait_for(what, lambda: any(pattern in line for line in orca.entries()),
+                  timeout=30, process=orca.process)
+
+
+@contextlib.contextmanager
+def desktop():
+    """Yields a Desktop with Orca running on it. Must run inside the private session."""
+    for program in ("mutter", "speech-dispatcher", "orca"):
+        if not shutil.which(program):
+            raise xsession.Failure(f"{program} is missing (run script/bootstrap test)")
+    home, runtime = os.environ["HOME"], os.environ["XDG_RUNTIME_DIR"]
+    with open(os.path.join(home, ".libao"), "w", encoding="utf-8") as libao:
+        libao.write("default_driver=null\n")
+    speechd = os.path.join(home, "speechd")
+    os.makedirs(os.path.join(speechd, "modules"))
+    with open(os.path.join(speechd, "speechd.conf"), "w", encoding="utf-8") as conf:
+        conf.write(SPEECHD_CONF)
+    open(os.path.join(speechd, "modules", "espeak-ng.conf"), "w", encoding="utf-8").close()
+    socket = os.path.join(runtime, "speechd.sock")
+    environment = dict(os.environ, GSETTINGS_BACKEND="memory", LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                       SPEECHD_ADDRESS=f"unix_socket:{socket}")
+    with xsession.x_server() as display:
+        environment["DISPLAY"] = display
+        os.environ["DISPLAY"] = display  # Mutter's, from this process
+        manager = start_window_manager(display)
+        speech = orca = None
+        try:
+            speech = subprocess.Popen(
+                ["speech-dispatcher", "--run-single", "--timeout", "0",
+                 "--communication-method", "unix_socket", "--socket-path", socket,
+                 "--config-dir", speechd, "--log-dir", speechd], env=environment,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                preexec_fn=xsession.die_with_parent)
+            a11y.wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket),
+                          process=speech)
+            log = os.path.join(home, "orca.log")
+            prefs = os.path.join(home, "orca")
+            os.mkdir(prefs)
+            process = subprocess.Popen(
+                [sys.executable, os.path.abspath(__file__), ORCA, log, prefs], env=environment,
+                stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT,
+                preexec_fn=xsession.die_with_parent)
+            orca = Orca(process, log)
+            a11y.wait_for("Orca's log", lambda: os.path.exists(log), process=process)
+            _wait_for_line(orca, "Orca to start", "ORCA: Starting ATSPI registry.")
+            orca.mark()
+            yield Desktop(display, Keyboard(display), orca, environment)
+        except BaseException:
+            if orca is not None:
+                print("Orca's log, its end:\n" + "\n".join(orca.entries()[-60:]))
+            raise
+        finally:
+            for process in (orca and orca.process, speech, manager):
+                if process is not None:
+                    xsession.stop(process)
+
+
+def run_orca(log, prefs):
+    """Orca as /usr/bin/orca starts it, but with its debug log written a line at a time, and
+    without its refusal to start while any other Orca of the user runs (another test's, on
+    another desktop)."""
+    from orca import debug
+
+    debug.debugLevel = debug.LEVEL_INFO
+    debug.eventDebugLevel = debug.LEVEL_OFF
+    debug.debugFile = open(log, "w", buffering=1, encoding="utf-8")
+    from orca import orca
+
+    manager = orca.getSettingsManager()
+    manager.activate(prefs, {"enableTutorialMessages": False, "enableKeyEcho": False})
+    sys.path.insert(0, manager.getPrefsDir())
+    sys.exit(orca.main())
+
+
+def desktop_main(inside, limit):
+    """The main of a test run as `inside(desktop, *arguments)` on a desktop of its own; the whole
+    session may take `limit` seconds."""
+    script = os.path.abspath(sys.modules["__main__"].__file__)
+
+    def run():
+        if sys.argv[1:2] == [INSIDE]:
+            with desktop() as session:
+                return inside(session, *sys.argv[2:])
+        sys.exit(a11y.run_in_private_session(
+            [sys.executable, script, INSIDE, *sys.argv[1:]], limit,
+            home=True))
+
+    xsession.main(run)
+
+
+if __name__ == "__main__" and sys.argv[1:2] == [ORCA]:
+    run_orca(*sys.argv[2:4])
