@@ -29,6 +29,7 @@ TIMEOUT = 15  # seconds for Orca to say something
 QUIET = 0.3  # seconds without speech after which Orca has said what it had to
 INSIDE = "--inside-desktop"
 ORCA = "--orca"
+SAID = " - SPEECH OUTPUT: '"
 STAMP = re.compile(r"\d\d:\d\d:\d\d\.\d+ - ")
 # A spoken string, then the voice's settings (a dictionary's text) on the same line.
 SPEECH = re.compile(r"\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{[^\n]*\}(?:\n|$)",
@@ -50,26 +51,33 @@ class Orca:
     def __init__(self, process, log):
         self.process, self.log = process, log
         self._read = 0
+        self._entries, self._offset, self._partial = [], 0, b""
 
     def entries(self):
         """The log's entries: each starts with a time of day; the lines after it that do not
-        are its own (a text spoken over several lines, say)."""
-        with open(self.log, encoding="utf-8", errors="replace") as text:
-            lines = text.read().split("\n")
-        entries = []
-        for line in lines:
-            if STAMP.match(line) or not entries:
-                entries.append(line)
+        are its own (a text spoken over several lines, say). Read on from where the last call
+        stopped, as the log grows long."""
+        with open(self.log, "rb") as log:
+            log.seek(self._offset)
+            data = log.read()
+        self._offset += len(data)
+        lines = (self._partial + data).split(b"\n")
+        self._partial = lines.pop()  # a line not yet ended
+        for line in (line.decode("utf-8", errors="replace") for line in lines):
+            if STAMP.match(line) or not self._entries:
+                self._entries.append(line)
             else:
-                entries[-1] += "\n" + line.strip()
-        return entries
+                self._entries[-1] += "\n" + line.strip()
+        return self._entries
 
     def mark(self):
         """From now on, `heard` reports only what is said after this call."""
         self._read = len(self.entries())
 
     def spoken(self, entries):
-        return [m.group(1) for m in map(SPEECH.match, entries) if m]
+        # Only the speech entries are matched: others (an event's whole tree, say) grow long.
+        return [m.group(1) for m in map(SPEECH.match, (e for e in entries if SAID in e[:40]))
+                if m]
 
     def heard(self, until=bool, timeout=TIMEOUT):
         """The strings spoken since the last mark, once `until(strings)` holds and Orca has then
@@ -103,14 +111,18 @@ class Desktop:
         it has said something."""
         self.orca.mark()
         self.keys.key(key, shift)
-        return self.orca.heard(until)
+        spoken = self.orca.heard(until)
+        print(f"# {'Shift+' if shift else ''}{key}: {spoken}", flush=True)  # for a failure's story
+        return spoken
 
     def type(self, text):
         """Types `text` with a key a character; returns what Orca said once it fell silent."""
         self.orca.mark()
         for character in text:
             self.keys.key(character)
-        return self.orca.heard(until=lambda spoken: True)
+        spoken = self.orca.heard(until=lambda spoken: True)
+        print(f"# {text!r} typed: {spoken}", flush=True)
+        return spoken
 
 
 class Stop:
@@ -169,14 +181,29 @@ def words(text):
     return re.findall(r"\w(?:[\w.,]*\w)?", text)
 
 
-def check_stop(stop, spoken, say, expect, where):
+# Orca's words for a stop's role; a script may say some otherwise (an edit is an entry on a page).
+ROLES = {"check": "check box", "radio": "radio button", "button": "push button", "link": "link"}
+
+
+def said_as(stop, roles):
+    """The words of a stop's role and state, as Orca says them, in its script's `roles`."""
+    role = {**ROLES, **roles}[stop.kind]
+    if stop.kind == "check":
+        return f"{role} {'checked' if stop.checked else 'not checked'}"
+    if stop.kind == "radio":
+        return f"{'selected' if stop.checked else 'not selected'} {role}"
+    return ("read only " if stop.read_only else "") + role
+
+
+def check_stop(stop, spoken, roles, expect, where):
     """What Orca said on reaching `stop` must name it once, say its role and state in the words
-    `say(stop)` gives, and its whole value."""
+    `said_as` gives, and its whole value."""
     text = " ".join(spoken)
     expect(text.count(stop.name) == 1,
            f"{where}: {stop!r}: the name {stop.name!r} said {text.count(stop.name)} times in "
            f"{spoken}, expected once")
-    expect(say(stop) in text, f"{where}: {stop!r}: {say(stop)!r} not said in {spoken}")
+    expect(said_as(stop, roles) in text,
+           f"{where}: {stop!r}: {said_as(stop, roles)!r} not said in {spoken}")
     if stop.value:
         expect(heard_whole(stop.value, spoken),
                f"{where}: {stop!r}: the value {stop.value!r} not said whole in {spoken}")
@@ -187,6 +214,97 @@ def heard_whole(value, spoken):
     text a character short)."""
     said = words(" ".join(spoken))
     return value in said and not any(w != value and value.startswith(w) for w in said)
+
+
+def plain(keys):
+    """Keys of a case that are typed as they are, with no named key."""
+    return "{" not in keys
+
+
+def check_window(desktop, backend, roles, separator, wraps, first=None):
+    """Checks what Orca says of the window of `backend` (a column of the window's table) as the
+    keyboard works it; returns the failures. `first`: what was heard as the first stop took the
+    focus, or None to Tab to it from a page where nothing has it. `wraps`: Tab goes round from
+    the last stop to the first (on a page it leaves for the browser's own controls)."""
+    failures = []
+
+    def expect(condition, message):
+        if not condition:
+            failures.append(message)
+        return condition
+
+    stops = tab_stops(backend)
+    cases = window_cases(backend=backend)
+    controls = [s.control for s in stops]
+    at = 0 if first is not None else None
+
+    def go(control):
+        """Tabs to `control`, the short way round where Tab wraps; returns what was heard."""
+        nonlocal at
+        to = controls.index(control)
+        if at is None:  # the page's first Tabs, until one reaches its first stop
+            for _ in range(3):
+                if stops[0].name in " ".join(desktop.press("Tab")):
+                    break
+            else:
+                raise xsession.Failure(f"Tab never reached {stops[0]!r}")
+            at = 0
+        forward = (to - at) % len(stops) <= len(stops) // 2 if wraps else to > at
+        spoken = []
+        while at != to:
+            at = (at + (1 if forward else -1)) % len(stops)
+            name = stops[at].name
+            spoken = desktop.press("Tab", shift=not forward,
+                                   until=lambda s, name=name: name in " ".join(s))
+            if not spoken:
+                raise xsession.Failure(f"Orca said nothing as Tab went to {stops[at]!r}")
+        return spoken
+
+    # Round the cycle and back to the first stop: on a page the first Tab only enters it (what
+    # Orca says then depends on where its own reading of the page had got to).
+    if first is not None:
+        check_stop(stops[0], first, roles, expect, "the first stop")
+    for i in list(range(1, len(stops))) + [0]:
+        check_stop(stops[i], go(controls[i]), roles, expect, "Tab")
+
+    def enter(edit, keys):
+        go(edit)  # Tab selects the whole text, which the keys replace
+        if keys:
+            desktop.type(keys)
+        else:
+            desktop.press("BackSpace", until=lambda s: True)
+
+    def calculate(until):
+        go("ButtonOK")
+        return desktop.press("space", until=until)
+
+    # The price heard whole, for the orders the window shows with the kind and material it opens
+    # with.
+    for width, height, material, reflective, price in cases["price"]:
+        if material != "0" or reflective != "no" or not plain(width + height):
+            continue
+        enter("EditWidth", width)
+        enter("EditHeight", height)
+        calculate(until=lambda s: True)
+        heard = go("EditPrice")
+        expect(heard_whole(price.replace(",", separator), heard),
+               f"{width} × {height}: the price {price!r} not heard whole in {heard}")
+
+    # A complaint heard as its box opens; the button heard again as it closes.
+    width, height, *lines = next(row for row in cases["complaint"] if plain(row[0] + row[1]))
+    enter("EditWidth", width)
+    enter("EditHeight", height)
+    opened = calculate(until=lambda s: all(line in " ".join(s) for line in lines))
+    for line in lines:
+        expect(line in " ".join(opened),
+               f"the complaint {line!r} not heard as the box opened: {opened}")
+    button = stops[controls.index("ButtonOK")]
+    closed = desktop.press("Return", until=lambda s: button.name in " ".join(s))
+    check_stop(button, closed, roles, expect, "the box closed")
+
+    for guess in desktop.orca.guesses():
+        expect(False, f"Orca guessed a label: {guess}")
+    return failures
 
 
 def _wait_for_line(orca, what, pattern):
