@@ -589,6 +589,15 @@ bool CentredNow(const TForm& form) {
     return form.Position() == TPosition::poDesktopCenter && !form.Showing();
 }
 
+TPixelBounds CentredOn(const TPixelBounds& screen, int width, int height) {
+    return {screen.left + (screen.width - width) / 2, screen.top + (screen.height - height) / 2,
+            width, height};
+}
+
+int MessageTextWidth(int screenWidth) {
+    return screenWidth * kMessageTextPercent / 100;
+}
+
 std::u16string WithLineBreaks(std::u16string_view text, std::u16string_view lineBreak) {
     std::u16string lines;
     lines.reserve(text.size() + 8);

@@ -155,6 +155,16 @@ int NextRadio(const std::vector<bool>& usable, int at, bool forward);
 // Whether a form being shown is to be centred on the desktop now: on its first showing, where its
 // position says so.
 bool CentredNow(const TForm& form);
+// A window `width` × `height` in the middle of `screen` (both in the toolkit's pixels): a form
+// centred on the desktop, the message box on its screen.
+TPixelBounds CentredOn(const TPixelBounds& screen, int width, int height);
+
+// The message box lays its text out at this share of the screen's width (the page's box too, by
+// the style the markup peer writes): the toolkits' own choice breaks a text of a line or two at a
+// quarter of that.
+constexpr int kMessageTextPercent = 50;
+// The width the message box's text is laid out at on a screen `screenWidth` wide.
+int MessageTextWidth(int screenWidth);
 
 // Lines separated by `lineBreak`: each CR, LF or CR LF of `text` becomes one.
 std::u16string WithLineBreaks(std::u16string_view text, std::u16string_view lineBreak);

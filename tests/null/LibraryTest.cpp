@@ -369,6 +369,38 @@ TEST_F(NullTest, AFormIsCentredOnItsFirstShowingOnly) {
     }
 }
 
+// A field of whole numbers.
+std::vector<int> Numbers(const cases::Row& row, std::size_t i) {
+    std::vector<int> numbers;
+    for (const std::string& word : cases::Words(row[i]))
+        numbers.push_back(std::stoi(word));
+    return numbers;
+}
+
+TEST(NullPlaces, AWindowIsCentredOnItsScreen) {
+    for (const cases::Row& row : Rows("centred")) {
+        SCOPED_TRACE(row.Where());
+        const std::vector<int> screen = Numbers(row, 0), size = Numbers(row, 1),
+                               at = Numbers(row, 2);
+        ASSERT_EQ(screen.size(), 4u);
+        ASSERT_EQ(size.size(), 2u);
+        ASSERT_EQ(at.size(), 2u);
+        const TPixelBounds placed =
+            CentredOn({screen[0], screen[1], screen[2], screen[3]}, size[0], size[1]);
+        EXPECT_EQ(placed.left, at[0]);
+        EXPECT_EQ(placed.top, at[1]);
+        EXPECT_EQ(placed.width, size[0]);
+        EXPECT_EQ(placed.height, size[1]);
+    }
+}
+
+TEST(NullPlaces, TheMessageBoxsTextTakesHalfTheScreen) {
+    for (const cases::Row& row : Rows("messagewidth")) {
+        SCOPED_TRACE(row.Where());
+        EXPECT_EQ(MessageTextWidth(std::stoi(row[0])), std::stoi(row[1]));
+    }
+}
+
 // A field with \r and \n written as such.
 std::u16string Unescaped(const cases::Row& row, std::size_t i) {
     const std::u16string text = row.Text(i);

@@ -175,6 +175,8 @@ int TApplication::Run() {
         return 1;
     mainForm_->Show();
     TWriter writer;
+    // The library's sizes the page's style takes from here rather than restating them.
+    writer.css = ":root{--message-text-width:" + std::to_string(kMessageTextPercent) + "vw}\n";
     writer.Write(ElementOf(*mainForm_, true), ".form", *mainForm_);
     writer.html += "\n";
     WriteFile(Options().html, writer.html);

@@ -122,8 +122,7 @@ void PeerShow(const TForm& form) {
 
     if (CentredNow(form)) {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        w->move(desktop.x() + (desktop.width() - w->width()) / 2,
-                desktop.y() + (desktop.height() - w->height()) / 2);
+        w->move(CentredTopLeft(desktop, w->size()));
     }
     w->show();
 }

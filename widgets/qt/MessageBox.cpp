@@ -28,7 +28,7 @@ void PeerMessageBox(std::u16string_view title, std::u16string_view text) {
     // Set at half the screen's width: a wrapped label of Qt's own sizing would break a text of a
     // line or two at a quarter or half of that.
     label->setFixedSize(label->fontMetrics()
-                            .boundingRect(QRect(0, 0, desktop.width() / 2, 1 << 20),
+                            .boundingRect(QRect(0, 0, MessageTextWidth(desktop.width()), 1 << 20),
                                           Qt::AlignLeft | Qt::TextWordWrap, lines)
                             .size());
 
@@ -45,7 +45,6 @@ void PeerMessageBox(std::u16string_view title, std::u16string_view text) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     box.adjustSize();
-    box.move(desktop.x() + (desktop.width() - box.width()) / 2,
-             desktop.y() + (desktop.height() - box.height()) / 2);
+    box.move(CentredTopLeft(desktop, box.size()));
     box.exec(); // Esc rejects, which closes the box just as OK does
 }

@@ -6,7 +6,10 @@
 #include "Peer.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +36,13 @@ inline std::u16string FromQt(const QString& text) {
 inline QRect ToQt(const TBounds& bounds) {
     const TPixelBounds px = PixelBounds(bounds);
     return {px.left, px.top, px.width, px.height};
+}
+
+// Where a window of `size` stands in the middle of `screen` (CentredOn).
+inline QPoint CentredTopLeft(const QRect& screen, const QSize& size) {
+    const TPixelBounds at = CentredOn({screen.x(), screen.y(), screen.width(), screen.height()},
+                                      size.width(), size.height());
+    return {at.left, at.top};
 }
 
 // Form.cpp: a new top-level window; the form's font; the window's frame from the form's styles.

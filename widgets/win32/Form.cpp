@@ -65,8 +65,9 @@ DWORD FrameExStyle(const TForm& form) {
 
 // In the middle of the primary monitor, as the Qt backend puts it.
 POINT CentredPosition(SIZE window) {
-    return {(GetSystemMetrics(SM_CXSCREEN) - window.cx) / 2,
-            (GetSystemMetrics(SM_CYSCREEN) - window.cy) / 2};
+    const TPixelBounds at = CentredOn(
+        {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, window.cx, window.cy);
+    return {at.left, at.top};
 }
 
 void Centre(HWND hwnd) {

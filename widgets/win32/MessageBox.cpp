@@ -18,7 +18,7 @@ void FitToHalfTheScreen(HWND box) {
     if (style & SS_NOPREFIX)
         flags |= DT_NOPREFIX;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    RECT wanted{0, 0, screenWidth / 2, 0};
+    RECT wanted{0, 0, MessageTextWidth(screenWidth), 0};
     const HDC dc = GetDC(text);
     const HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
@@ -48,9 +48,9 @@ void FitToHalfTheScreen(HWND box) {
         SetWindowPos(child, nullptr, place.left + std::max(dx, 0) / 2, place.top + dy, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetWindowPos(box, nullptr, (screenWidth - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const TPixelBounds at =
+        CentredOn({0, 0, screenWidth, GetSystemMetrics(SM_CYSCREEN)}, width, height);
+    SetWindowPos(box, nullptr, at.left, at.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HHOOK hook = nullptr;
