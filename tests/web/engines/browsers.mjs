@@ -267,35 +267,30 @@ async function webkitEngine() {
         await weston.stop();
         throw e;
     }
-    const proxy = await deadPort();
-    // Debian's MiniBrowser now and then dies of a signal as it starts (SIGSEGV, about one start in
-    // thirty on a loaded machine), before any page is open, and WebKitWebDriver then waits for it
-    // for ever. A session whose browser crashed so is made again with a new driver, once, and the
-    // output says so; nothing of a test has run in that browser.
+    // Every address but the site's goes to a proxy that answers nothing. MiniBrowser is told so
+    // on its command line: WebKit 2.50 reads a session's proxy exceptions ("noProxy") into a list
+    // it leaves unterminated, of strings it has already freed, and MiniBrowser then dies of
+    // SIGSEGV as the session starts, now and then (the more often the busier the machine).
+    const offNetwork = [`--proxy=http://127.0.0.1:${await deadPort()}`, '--ignore-host=127.0.0.1'];
+    // WebKitWebDriver waits for ever for a browser that died as it started: a session whose
+    // MiniBrowser died of a signal before it answered fails at once, with what the driver said.
     const exits = path.join(runtime, 'minibrowser-exits');
     const crashes = async () => (await readFile(exits, 'utf8').catch(() => ''))
         .split('\n').filter((status) => Number(status) >= 128).length;
     const newSession = async (capabilities) => {
         const before = await crashes();
-        let crashed = false;
         const created = call('POST', '/session', capabilities);
         created.catch(() => {});
-        while (!crashed) {
+        for (;;) {
             const done = await Promise.race([
                 created.then(() => true, () => true),
                 new Promise((resolve) => setTimeout(resolve, 100, false))]);
             if (done)
                 return created;
-            crashed = await crashes() > before;
+            if (await crashes() > before)
+                throw new Error('MiniBrowser died of a signal as it started; WebKitWebDriver ' +
+                                `said: ${driver.log()}`);
         }
-        console.log('# MiniBrowser died of a signal as it started; a new driver starts another');
-        await driver.stop();
-        await startDriver();
-        const again = await crashes();
-        const session = await call('POST', '/session', capabilities);
-        if (await crashes() > again)
-            throw new Error('MiniBrowser died of a signal as it started, twice');
-        return session;
     };
     return {
         version: 'WebKitGTK',
@@ -303,9 +298,7 @@ async function webkitEngine() {
         async tab({ url, viewport }) {
             const session = await newSession({ capabilities: { alwaysMatch: {
                 'webkitgtk:browserOptions': { binary: path.join(here, 'minibrowser.sh'),
-                                              args: ['--automation'] },
-                proxy: { proxyType: 'manual', httpProxy: `127.0.0.1:${proxy}`,
-                         sslProxy: `127.0.0.1:${proxy}`, noProxy: ['127.0.0.1'] },
+                                              args: ['--automation', ...offNetwork] },
             } } });
             const at = `/session/${session.sessionId}`;
             this.version = `${session.capabilities.browserName} ${session.capabilities.browserVersion}`;
