@@ -296,15 +296,17 @@ void TForm::SetPosition(TPosition position) {
     position_ = position;
 }
 
-// The layout scale: the height of the font's "0" / 13, where it is not 13. Where the toolkit
-// shows a font other than the layout's own and a caption would not fit in it, the layout widens
-// further, so that none is cut.
+// The layout scale: the height of the font's "0" / the layout's, where it is not that. Where the
+// toolkit shows a font other than the layout's own and a caption would not fit in it, the layout
+// widens further, so that none is cut.
 void TForm::SetFont(std::u16string_view family, int pixelHeight) {
     fontFamily_ = family;
     fontHeight_ = pixelHeight;
     Changed(prFont);
     const int lineHeight = PeerLineHeight(*this);
-    scale_ = lineHeight == 13 || lineHeight <= 0 ? 1.0 : lineHeight / 13.0;
+    scale_ = lineHeight == kLayoutLineHeight || lineHeight <= 0
+                 ? 1.0
+                 : double(lineHeight) / kLayoutLineHeight;
     for (int pass = 0; pass < 2; ++pass) {
         ApplyToAll(*this, prBounds); // every control placed again
         Changed(prBounds);
@@ -587,6 +589,10 @@ int NextRadio(const std::vector<bool>& usable, int at, bool forward) {
 
 bool CentredNow(const TForm& form) {
     return form.Position() == TPosition::poDesktopCenter && !form.Showing();
+}
+
+int LineHeight(double ascent, double descent) {
+    return static_cast<int>(std::lround(ascent) + std::lround(descent));
 }
 
 TPixelBounds CentredOn(const TPixelBounds& screen, int width, int height) {

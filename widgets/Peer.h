@@ -83,8 +83,8 @@ void PeerApply(const TControl& control, TProperty property);
 std::u16string PeerText(const TControl& control);
 bool PeerChecked(const TControl& control);
 int PeerItemIndex(const TControl& control);
-// The height of a line of "0" in the form's font, as the layout's pixels were measured (the
-// font's ascent plus descent, each rounded), in the toolkit's pixels; 0 when it cannot be told.
+// The height of a line of "0" in the form's font, as the layout's pixels were measured
+// (LineHeight), in the toolkit's pixels; 0 when it cannot be told.
 int PeerLineHeight(const TForm& form);
 // The width of `text` in `control`'s font, in the toolkit's pixels; 0 where the toolkit widens
 // labels to their captions itself.
@@ -99,6 +99,14 @@ void PeerClose(const TForm& form);
 void PeerMessageBox(std::u16string_view title, std::u16string_view text);
 
 // ---- Rules the shared half offers the backends ----
+
+// The line of "0" the layout's pixels were measured in (Tahoma 11 on Windows at 96 dpi): a form
+// whose font's line is another scales its layout by that line / this one. The page's style takes
+// it from the style the markup peer writes.
+constexpr int kLayoutLineHeight = 13;
+// A font's line as Windows measures it, which the layout was made in: its ascent plus its
+// descent, each rounded to whole pixels (not their sum rounded).
+int LineHeight(double ascent, double descent);
 
 // A control's bounds (a form's: its client area) in the toolkit's pixels: the layout bounds
 // scaled by the form's layout scale, a label widened to its caption.

@@ -394,6 +394,15 @@ TEST(NullPlaces, AWindowIsCentredOnItsScreen) {
     }
 }
 
+TEST(NullLine, IsTheAscentAndTheDescentEachRounded) {
+    for (const cases::Row& row : Rows("line")) {
+        SCOPED_TRACE(row.Where());
+        const std::vector<std::string> metrics = cases::Words(row[0]);
+        ASSERT_EQ(metrics.size(), 2u);
+        EXPECT_EQ(LineHeight(std::stod(metrics[0]), std::stod(metrics[1])), std::stoi(row[1]));
+    }
+}
+
 TEST(NullPlaces, TheMessageBoxsTextTakesHalfTheScreen) {
     for (const cases::Row& row : Rows("messagewidth")) {
         SCOPED_TRACE(row.Where());

@@ -14,7 +14,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -176,7 +175,8 @@ int TApplication::Run() {
     mainForm_->Show();
     TWriter writer;
     // The library's sizes the page's style takes from here rather than restating them.
-    writer.css = ":root{--message-text-width:" + std::to_string(kMessageTextPercent) + "vw}\n";
+    writer.css = ":root{--message-text-width:" + std::to_string(kMessageTextPercent) +
+                 "vw;--layout-line:" + std::to_string(kLayoutLineHeight) + "px}\n";
     writer.Write(ElementOf(*mainForm_, true), ".form", *mainForm_);
     writer.html += "\n";
     WriteFile(Options().html, writer.html);
@@ -219,8 +219,7 @@ int PeerLineHeight(const TForm& form) {
     if (form.FontHeight() <= 0 || options.ascent <= 0)
         return 0;
     const double px = form.FontHeight();
-    return static_cast<int>(std::round(px * options.ascent / 100) +
-                            std::round(px * options.descent / 100));
+    return LineHeight(px * options.ascent / 100, px * options.descent / 100);
 }
 
 // The page widens a label to its caption itself.

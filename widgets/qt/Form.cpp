@@ -12,7 +12,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -47,16 +46,16 @@ void LoadMissingFamily(const QString& family) {
         QFontDatabase::addApplicationFont(file);
 }
 
-// The height of a text line as Windows measures it (ascent plus descent from the font's OS/2
-// "win" metrics, each rounded), which the layout's pixels were taken in. Qt may use the typographic
-// metrics instead, which for Tahoma give 11 pixels where Windows gives 13.
-int LineHeight(const QFont& font) {
+// The height of a text line as Windows measures it (LineHeight, of the font's OS/2 "win" ascent
+// and descent), which the layout's pixels were taken in. Qt may use the typographic metrics
+// instead, which for Tahoma give 11 pixels where Windows gives 13.
+int WindowsLineHeight(const QFont& font) {
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray os2 = raw.fontTable("OS/2");
     if (raw.isValid() && os2.size() >= 78 && raw.unitsPerEm() > 0) {
         auto word = [&os2](int at) { return (uchar(os2[at]) << 8) | uchar(os2[at + 1]); };
         const double size = raw.pixelSize() / raw.unitsPerEm();
-        return static_cast<int>(std::lround(word(74) * size) + std::lround(word(76) * size));
+        return LineHeight(word(74) * size, word(76) * size);
     }
     return QFontMetrics(font).height();
 }
@@ -98,7 +97,7 @@ void ApplyFrame(QWidget* window, const TForm& form) {
 }
 
 int PeerLineHeight(const TForm& form) {
-    return LineHeight(form.Native().widget->font());
+    return WindowsLineHeight(form.Native().widget->font());
 }
 
 void PeerShow(const TForm& form) {

@@ -173,7 +173,7 @@ TElement FormElement(const TForm& form) {
     if (form.FontHeight() > 0) {
         font = Number(form.FontHeight()) + u"px " + Quoted(FaceOf(form.FontFamily())) + u"," +
                Quoted(form.FontFamily()) + u",sans-serif";
-        line = u"calc(13px * var(--scale))";
+        line = u"calc(" + Number(kLayoutLineHeight) + u"px * var(--scale))";
     }
     panel.style.push_back({"font", 0, nullptr, font});
     panel.style.push_back({"line-height", 0, nullptr, line});

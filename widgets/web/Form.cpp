@@ -7,8 +7,12 @@
 
 #include <vector>
 
-EM_JS(int, sc_line_height, (int element, const char16_t* face, int length, int pixelHeight),
-      { return SC.lineHeight(element, SC.str(face, length), pixelHeight); });
+EM_JS(void, sc_line_metrics,
+      (int element, const char16_t* face, int length, int pixelHeight, double* metrics), {
+          var m = SC.lineMetrics(element, SC.str(face, length), pixelHeight);
+          HEAPF64[metrics >> 3] = m[0];
+          HEAPF64[(metrics >> 3) + 1] = m[1];
+      });
 EM_JS(void, sc_show, (int element), { SC.show(element); });
 EM_JS(double, sc_captions_scale, (int element), { return SC.captionsScale(element); });
 EM_JS(void, sc_close, (int element), { SC.close(element); });
@@ -45,13 +49,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void SignCalcFontChanged(int element) {
 }
 
 // Measures the font the panel has been given (Element.cpp), in the site's face of its family
-// where the page has one.
+// where the page has one, and takes its line as the desktop does.
 int PeerLineHeight(const TForm& form) {
     if (form.FontHeight() <= 0)
         return 0;
     const std::u16string face = FaceOf(form.FontFamily());
-    return sc_line_height(form.Native().element, face.data(), static_cast<int>(face.size()),
-                          form.FontHeight());
+    double metrics[2]{}; // ascent, descent
+    sc_line_metrics(form.Native().element, face.data(), static_cast<int>(face.size()),
+                    form.FontHeight(), metrics);
+    return LineHeight(metrics[0], metrics[1]);
 }
 
 // In a font other than the layout's own, the captions as the page shows them.

@@ -266,9 +266,9 @@ var SC = {
     return ascent > 0 && descent > 0 ? { ascent: ascent, descent: descent } : null;
   },
 
-  // The height of a line of "0" in the form's font (its face `face`, `px` pixels high) as the
-  // desktop measures it (the font's ascent and descent, each rounded), in CSS pixels.
-  lineHeight: function (h, face, px) {
+  // The ascent and descent of a line of "0" in the form's font (its face `face`, `px` pixels
+  // high), in CSS pixels, of which the program makes the line as the desktop does (LineHeight).
+  lineMetrics: function (h, face, px) {
     var panel = SC.els[h], font = panel.style.font;
     // In the site's face the height comes from the font file's metrics, whichever copy the
     // browser takes: it is known before the font has loaded. Should the face fail, the browser
@@ -297,19 +297,19 @@ var SC = {
         });
       };
       hear(true);
-      return Math.round(px * metrics.ascent / 100) + Math.round(px * metrics.descent / 100);
+      return [px * metrics.ascent / 100, px * metrics.descent / 100];
     }
     var ctx = document.createElement("canvas").getContext("2d");
     ctx.font = font;
     var m = ctx.measureText("0");
     if (m.fontBoundingBoxAscent !== undefined)
-      return Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent);
+      return [m.fontBoundingBoxAscent, m.fontBoundingBoxDescent];
     var probe = SC.make("span");
     probe.textContent = "0";
     panel.append(probe);
     var height = probe.getBoundingClientRect().height;
     probe.remove();
-    return Math.round(height);
+    return [height, 0];
   },
 
   // Runs a call into the program now, or once the message box it waits on is closed: its stack
