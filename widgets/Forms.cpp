@@ -302,18 +302,22 @@ void TForm::SetPosition(TPosition position) {
 void TForm::SetFont(std::u16string_view family, int pixelHeight) {
     fontFamily_ = family;
     fontHeight_ = pixelHeight;
-    Changed(prFont);
-    const int lineHeight = PeerLineHeight(*this);
-    scale_ = lineHeight == kLayoutLineHeight || lineHeight <= 0
-                 ? 1.0
-                 : double(lineHeight) / kLayoutLineHeight;
+    Relayout(*this);
+}
+
+void Relayout(const TForm& form) {
+    form.Changed(prFont);
+    const int lineHeight = PeerLineHeight(form);
+    form.scale_ = lineHeight == kLayoutLineHeight || lineHeight <= 0
+                      ? 1.0
+                      : double(lineHeight) / kLayoutLineHeight;
     for (int pass = 0; pass < 2; ++pass) {
-        ApplyToAll(*this, prBounds); // every control placed again
-        Changed(prBounds);
-        const double wider = shown_ ? PeerCaptionsScale(*this) : 1.0;
+        ApplyToAll(form, prBounds); // every control placed again
+        form.Changed(prBounds);
+        const double wider = form.Showing() ? PeerCaptionsScale(form) : 1.0;
         if (wider <= 1.0)
             break;
-        scale_ *= wider;
+        form.scale_ *= wider;
     }
 }
 
@@ -330,7 +334,7 @@ void TForm::Show() {
     shown_ = true;
     // The font the toolkit shows may be another than the layout's: laid out again in it.
     if (fontHeight_ > 0 && PeerCaptionsScale(*this) > 1.0)
-        SetFont(std::u16string(fontFamily_), fontHeight_);
+        Relayout(*this);
 }
 
 void TForm::Close() {

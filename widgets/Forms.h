@@ -328,13 +328,14 @@ public:
     double LayoutScale() const { return scale_; }
 
 private:
+    friend void Relayout(const TForm& form);
     std::u16string caption_;
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     TPosition position_ = TPosition::poDefault;
     std::u16string fontFamily_;
     int fontHeight_ = 0;
-    double scale_ = 1.0;
+    mutable double scale_ = 1.0; // of the toolkit's measure of the font (Relayout)
     int clientWidth_ = 0, clientHeight_ = 0;
     bool shown_ = false;
 };

@@ -120,6 +120,11 @@ struct TPixelBounds {
 };
 TPixelBounds PixelBounds(const TBounds& bounds);
 
+// Lays the form out again in its font as the toolkit measures it now (a face that failed to load
+// and fell back, a monitor of another density): the font applied again, the layout scale, and
+// every control placed in it. TForm::SetFont does so with its new font.
+void Relayout(const TForm& form);
+
 // Applies `property` to every control under `container` whose native part exists.
 void ApplyToAll(const TWinControl& container, TProperty property);
 

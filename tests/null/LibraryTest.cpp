@@ -263,26 +263,32 @@ TEST_F(NullTest, ALabelsCaptionNamesItsControlAndFitsInIt) {
     }
 }
 
+// A new font, or the same font laid out again once the toolkit measures it otherwise (a face
+// that failed to load, a monitor of another density).
 TEST_F(NullTest, ANewFontScalesTheLayoutAndEveryControlInIt) {
-    for (const cases::Row& row : Rows("scale")) {
-        SCOPED_TRACE(row.Where());
-        null::Reset();
-        TForm form;
-        Prepare(form, 200, 150);
-        auto* box = new TGroupBox(&form);
-        box->SetBounds(10, 10, 150, 100);
-        auto* radio = new TRadioButton(box);
-        radio->SetBounds(8, 15, 120, 17);
-        form.Show();
-        ASSERT_EQ(form.LayoutScale(), 1.0);
-        null::TheToolkit().lineHeight = row.Int(0);
-        null::TheToolkit().captionsScale = std::stod(row[1]);
-        form.SetFont(u"Другой", 11);
-        EXPECT_DOUBLE_EQ(form.LayoutScale(), std::stod(row[2]));
-        EXPECT_EQ(null::NativeOf(*radio).bounds.height, row.Int(3));
-        EXPECT_EQ(null::NativeOf(*box).bounds.width, int(std::lround(150 * std::stod(row[2]))));
-        EXPECT_EQ(null::NativeOf(form).bounds.width, int(std::lround(200 * std::stod(row[2]))));
-    }
+    for (const cases::Row& row : Rows("scale"))
+        for (const bool newFont : {true, false}) {
+            SCOPED_TRACE(row.Where() + (newFont ? " SetFont" : " Relayout"));
+            null::Reset();
+            TForm form;
+            Prepare(form, 200, 150);
+            auto* box = new TGroupBox(&form);
+            box->SetBounds(10, 10, 150, 100);
+            auto* radio = new TRadioButton(box);
+            radio->SetBounds(8, 15, 120, 17);
+            form.Show();
+            ASSERT_EQ(form.LayoutScale(), 1.0);
+            null::TheToolkit().lineHeight = row.Int(0);
+            null::TheToolkit().captionsScale = std::stod(row[1]);
+            if (newFont)
+                form.SetFont(u"Другой", 11);
+            else
+                Relayout(form);
+            EXPECT_DOUBLE_EQ(form.LayoutScale(), std::stod(row[2]));
+            EXPECT_EQ(null::NativeOf(*radio).bounds.height, row.Int(3));
+            EXPECT_EQ(null::NativeOf(*box).bounds.width, int(std::lround(150 * std::stod(row[2]))));
+            EXPECT_EQ(null::NativeOf(form).bounds.width, int(std::lround(200 * std::stod(row[2]))));
+        }
 }
 
 TEST_F(NullTest, ARadioGroupsRowsShareItsHeightEvenly) {

@@ -42,10 +42,8 @@ void ArrangeTabOrder(const TWinControl& container) {
 // another): the form measures its font again and lays itself out in it.
 extern "C" EMSCRIPTEN_KEEPALIVE void SignCalcFontChanged(int element) {
     const TControl* control = ControlOfElement(element);
-    if (control && control->Kind() == TControlKind::Form) {
-        auto& form = const_cast<TForm&>(static_cast<const TForm&>(*control));
-        form.SetFont(std::u16string(form.FontFamily()), form.FontHeight());
-    }
+    if (control && control->Kind() == TControlKind::Form)
+        Relayout(static_cast<const TForm&>(*control));
 }
 
 // Measures the font the panel has been given (Element.cpp), in the site's face of its family

@@ -104,12 +104,6 @@ void Focus(HWND control) {
         SendMessageW(control, EM_SETSEL, 0, -1); // as the dialog manager does on Tab
 }
 
-// The form again in its font, for its monitor's density.
-void Relayout(const TForm& form) {
-    TForm& f = const_cast<TForm&>(form);
-    f.SetFont(std::u16string(form.FontFamily()), form.FontHeight());
-}
-
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE)
         SetWindowLongPtrW(hwnd, GWLP_USERDATA,
