@@ -76,7 +76,8 @@ test(`a random walk of ${steps} steps, seed ${seed}`, async () => {
                               `step ${step}: ${field} keeps ${JSON.stringify(s[field])}`);
                 // A banner has no reflective face: the box is cleared and disabled, else enabled.
                 const banner = s.RGMaterial === '1';
-                assert.deepEqual([s.enabled, banner ? s.CBCO : 'any'], [!banner, banner ? 'no' : 'any'],
+                assert.deepEqual([s.enabled, banner ? s.CBCO : 'any'],
+                                 [!banner, banner ? 'no' : 'any'],
                                  `step ${step}: the reflective box, for ${JSON.stringify(s)}`);
                 continue;
             }

@@ -66,14 +66,14 @@ export const chords = (keys) => keys.split(/(\{[^}]+\})/).filter(Boolean).flatMa
         : [...part]);
 
 // The element of a control, a material by its index.
-const selector = (control, value = '') => {
+export const selector = (control, value = '') => {
     if (control === 'RGMaterial')
         return `#RGMaterial input[value="${value}"]`;
     return control === 'CBCO' ? '#CBCO input' : `#${control}`;
 };
 
 // Run in the page: what the controls show, as the table writes it, from the inputs themselves.
-const showing = () => {
+export const showing = () => {
     const checked = (s) => document.querySelector(s).checked;
     const material = [...document.querySelectorAll('#RGMaterial input')]
         .map((i, n) => (i.checked ? String(n) : null)).filter((n) => n !== null).join(' ');
@@ -196,3 +196,15 @@ export function pageWindow(page, reader = null) {
 async function defaultAction(at, object) {
     return (await at({ actions: object }))[0];
 }
+
+// What `probe` gives once it gives `want`, or what it gave last: at once unless `wait`.
+export async function settle(probe, want, wait) {
+    const end = Date.now() + (wait ? 5000 : 0);
+    for (;;) {
+        const got = await probe();
+        if (JSON.stringify(got) === JSON.stringify(want) || Date.now() >= end)
+            return got;
+        await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+}
+

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { rows } from './cases.mjs';
 import { asTextarea, desktop, kinds, shown, startSession, user } from './harness.mjs';
-import { pageWindow, screenReader } from './ways.mjs';
+import { pageWindow, screenReader, settle } from './ways.mjs';
 
 let session;
 before(async () => {
@@ -26,7 +26,8 @@ const throughAccessibility = (row) => row.fields[1].startsWith('at-');
 
 for (const [walk, walkRows] of walks) {
     const mine = walkRows.filter((row) => row.web);
-    test(`the ${walk} walk`, { skip: !mine.length && 'no row of it is for the page' }, async (t) => {
+    const skip = !mine.length && 'no row of it is for the page';
+    test(`the ${walk} walk`, { skip }, async (t) => {
         const { page, context } = await session.open({ permissions: ['clipboard-read',
                                                                       'clipboard-write'] });
         const reader = mine.some(throughAccessibility) ? await screenReader(title) : null;
@@ -91,14 +92,3 @@ test('after Back to a page made afresh, Calculate prices what its controls show'
     assert.deepEqual(await shown(page), { price: expected.price,
                                           description: asTextarea(expected.description) });
 });
-
-// What `probe` gives once it gives `want`, or what it gave last: at once unless `wait`.
-async function settle(probe, want, wait) {
-    const end = Date.now() + (wait ? 5000 : 0);
-    for (;;) {
-        const got = await probe();
-        if (JSON.stringify(got) === JSON.stringify(want) || Date.now() >= end)
-            return got;
-        await new Promise((resolve) => setTimeout(resolve, 30));
-    }
-}

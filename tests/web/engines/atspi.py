@@ -55,12 +55,13 @@ def in_order(root):
 
 
 def serve(title):
-    """The "serve" command: the document is looked up once, its objects again for each request,
-    as the page may have replaced them."""
-    doc = document(title)
+    """The "serve" command: the document and its objects are looked up again for each request,
+    as the page may have been loaded again and its objects replaced."""
+    document(title)
 
     def find(role, name):
-        found = [o for o in in_order(doc) if o.getRoleName() == role and o.name == name]
+        found = [o for o in in_order(document(title))
+                 if o.getRoleName() == role and o.name == name]
         if len(found) != 1:
             raise LookupError(f"{len(found)} objects {role!r} named {name!r}, expected one")
         return found[0]

@@ -400,6 +400,8 @@ export const cannot = {
     chromium: { screenReader: noScreenReader },
     firefox: { screenReader: noScreenReader },
     webkit: {
+        clipboard: 'its web process dies of Ctrl+C or Ctrl+V under the headless Weston',
+        undo: 'Ctrl+Z and its redo keys, sent as WebDriver key actions, change nothing here',
         earlyErrors: 'classic WebDriver reports no console; errors are read from the page itself ' +
                      'once it has loaded',
     },

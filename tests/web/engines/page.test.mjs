@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { applies, rows, yes } from '../cases.mjs';
 import { asTextarea, desktop, focusedControl, shopAddress, siteName, until } from '../harness.mjs';
+import { accessible, chords, screenReader, selector, settle, showing } from '../ways.mjs';
 import { cannot, engine, startEngine, user, waitFor } from './browsers.mjs';
 
 let browser;
@@ -210,6 +211,83 @@ test('a screen reader reads the controls in the window\'s order, lists the links
         assert.equal(await tab.nextOpened(), shopAddress + path, label);
     }
     assert.equal(await kind(), before, 'a link changed the kind');
+    await tab.close();
+});
+
+// The window's way rows (tests/cases/window.tsv) that this engine's driver can make: the mouse and
+// the keys everywhere (but those an engine cannot take here), and where the page's tree is on
+// AT-SPI the engine's default actions; a walk with a row it cannot make is skipped, saying why.
+// Each walk on the page loaded afresh. ways.test.mjs runs every row in Chromium.
+const offers = ([, way, , value]) =>
+    (way === 'mouse' ||
+     (way === 'keys' && !(/Ctrl\+[CVX]/.test(value) && cannot[engine]?.clipboard) &&
+      !(/Ctrl\+(Shift\+)?[ZY]/.test(value) && cannot[engine]?.undo)) ||
+     (/^at-(toggle|press)$/.test(way) && !cannot[engine]?.screenReader));
+test('every way of changing a control the engine offers reaches Calculate', async (t) => {
+    const tab = await browser.open();
+    const act = user(tab);
+    const reader = cannot[engine]?.screenReader ? null
+        : await screenReader(rows('form')[0].fields[0]);
+    t.after(() => reader?.close());
+    const state = () => tab.evaluate(showing);
+    const shows = async (control) => {
+        const s = await state();
+        return control === 'ButtonOK' ? '' : /^RadioButton/.test(control) ? s.kind : s[control];
+    };
+    const result = async () => {
+        const s = await state();
+        return [s.price, s.description];
+    };
+    const walks = [...new Set(rows('way').map((row) => row.fields[0]))];
+    for (const walk of walks) {
+        const walkRows = rows('way').filter((row) => row.fields[0] === walk);
+        const skip = walkRows.find((row) => row.web && !offers(row.fields));
+        await t.test(`the ${walk} walk`, {
+            skip: (!walkRows.some((row) => row.web) && 'no row of it is for the page') ||
+                  (skip && `${skip.where}: ${engine}'s driver here makes no ${skip.fields[1]} ` +
+                           `${skip.fields[3]}`),
+        }, async (w) => {
+            await tab.evaluate(() => {
+                window.leaving = true;
+                setTimeout(() => location.reload());
+            });
+            // The page may be going while it is asked.
+            const again = () => !window.leaving && document.readyState === 'complete' &&
+                !!document.querySelector('#Form1[data-ready]');
+            await until(() => tab.evaluate(again).catch(() => false), 'the page loaded again',
+                        20000);
+            for (const row of walkRows) {
+                const [, way, control, value, want, price = '', description = ''] = row.fields;
+                await w.test(`${row.where}: ${way} on ${control}${value ? ` (${value})` : ''}`,
+                             applies(row), async () => {
+                    const expected = [price, description];
+                    if (price)
+                        assert.notDeepEqual(await result(), expected, 'shown already');
+                    if (way === 'mouse') {
+                        await act.click(control === 'CBCO' ? '#CBCO' : selector(control, value));
+                    } else if (way === 'keys') {
+                        const at = control === 'RGMaterial'
+                            ? selector(control, (await state()).RGMaterial.split(' ')[0])
+                            : selector(control);
+                        await tab.evaluate((s) => document.querySelector(s).focus(), at);
+                        for (const chord of chords(value))
+                            await tab.press(chord);
+                    } else {
+                        const object = accessible(control, value);
+                        const [action] = await reader.send({ actions: object });
+                        await reader.send({ do: object, action });
+                    }
+                    assert.equal(await settle(() => shows(control), want, true), want);
+                    if (!price)
+                        return;
+                    if (control !== 'ButtonOK')
+                        await act.click('#ButtonOK');
+                    assert.deepEqual(await settle(result, expected, true), expected,
+                                     JSON.stringify(await state()));
+                });
+            }
+        });
+    }
     await tab.close();
 });
 
