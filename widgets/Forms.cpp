@@ -626,6 +626,38 @@ std::u16string WithLineBreaks(std::u16string_view text, std::u16string_view line
 
 // ---- The application ----
 
+namespace {
+
+// Never destroyed, so that the main form is deleted by Run() while the toolkit runs, or not at
+// all. Qt ends the process with exit(1) from inside its message loop when it loses its X server,
+// and the exit handlers run after Qt's own have taken its globals down: deleting the form then
+// (its focused widget tells the accessibility bridge that it loses the focus) crashes. Left
+// alone, the form ends with the process, as the toolkit's application does.
+union Undestroyed {
+    Undestroyed() : application() {}
+    ~Undestroyed() {}
+    TApplication application;
+} theApplication;
+
+} // namespace
+
+TApplication* Application = &theApplication.application;
+
+void TApplication::AdoptMainForm(TForm* form) {
+    mainForm_.reset(form);
+}
+
+// The main form lives as long as the loop: where that is the browser's, as long as the page.
+int TApplication::Run() {
+    if (mainForm_)
+        mainForm_->Show();
+    const std::optional<int> code = PeerRunLoop();
+    if (!code)
+        return 0;
+    mainForm_.reset();
+    return *code;
+}
+
 // The title rule of TApplication::Title.
 std::u16string TitleFromProgramPath(std::u16string_view path) {
     const std::size_t slash = path.find_last_of(u"/\\");

@@ -9,6 +9,7 @@
 
 #include "Forms.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,8 +68,13 @@ struct TPeerEvent {
 bool DeliverEvent(TControl& control, const TPeerEvent& event);
 
 // ---- What a backend implements ----
-// Besides these, the toolkit's parts of Forms.h: TApplication's Initialize, AdoptMainForm and Run
-// (the toolkit's application object and message loop), ShellOpen and DecimalSeparator.
+// Besides these, the toolkit's parts of Forms.h: TApplication's Initialize (the toolkit's
+// application object and the program's title), ShellOpen and DecimalSeparator.
+
+// Runs the toolkit's message loop, the main form shown (TApplication::Run), until the form
+// closes, and returns the program's exit code; nothing where the loop is the browser's, which
+// goes on after the program's start with the form in it.
+std::optional<int> PeerRunLoop();
 
 // Makes the native part of `control` (its parent's exists) with all its properties; the control
 // owns it, and PeerDestroy destroys it.

@@ -446,6 +446,23 @@ TEST_F(NullTest, EachCrLfOrCrLfIsOneLineBreak) {
     }
 }
 
+// A main form that tells, as it is destroyed, how many times it was shown.
+struct TMainForm : TForm {
+    ~TMainForm() override { showingsAtItsEnd = HasNative() ? null::NativeOf(*this).showings : -1; }
+    static inline int showingsAtItsEnd = -2; // not destroyed
+};
+
+TEST(NullApplication, ShowsItsMainFormAndDestroysItOnceTheLoopEnds) {
+    null::Reset();
+    TMainForm* form = nullptr;
+    Application->CreateForm(form);
+    ASSERT_EQ(Application->MainForm(), form);
+    EXPECT_EQ(Application->Run(), 0);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(TMainForm::showingsAtItsEnd, 1);
+    null::Reset();
+}
+
 TEST(NullTitle, IsTheProgramsNameUpToItsFirstDot) {
     for (const cases::Row& row : Rows("title")) {
         SCOPED_TRACE(row.Where());

@@ -318,12 +318,6 @@ void PeerMessageBox(std::u16string_view title, std::u16string_view text) {
 
 // ---- The toolkit's parts of Forms.h ----
 
-namespace {
-TApplication theApplication;
-}
-
-TApplication* Application = &theApplication;
-
 void TApplication::Initialize(int&, char** argv) {
     std::u16string path;
     for (const char* c = argv[0]; *c; ++c) // the test programs' names are ASCII
@@ -331,14 +325,8 @@ void TApplication::Initialize(int&, char** argv) {
     title_ = TitleFromProgramPath(path);
 }
 
-void TApplication::AdoptMainForm(TForm* form) {
-    mainForm_.reset(form);
-}
-
-int TApplication::Run() {
-    if (mainForm_)
-        mainForm_->Show();
-    mainForm_.reset();
+// No loop: the main form closes as soon as it is shown.
+std::optional<int> PeerRunLoop() {
     return 0;
 }
 

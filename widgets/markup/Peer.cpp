@@ -144,11 +144,7 @@ void WriteFile(const std::string& path, const std::string& text) {
     }
 }
 
-TApplication theApplication;
-
 } // namespace
-
-TApplication* Application = &theApplication;
 
 void TApplication::Initialize(int& argc, char** argv) {
     if (argc != 5) {
@@ -164,20 +160,16 @@ void TApplication::Initialize(int& argc, char** argv) {
     title_ = u"signcalc";
 }
 
-void TApplication::AdoptMainForm(TForm* form) {
-    mainForm_.reset(form);
-}
-
-// Shows the form, as the page's program does at its start, and writes it.
-int TApplication::Run() {
-    if (!mainForm_)
+// The form shown, as the page's program shows it at its start, is written.
+std::optional<int> PeerRunLoop() {
+    const TForm* form = Application->MainForm();
+    if (!form)
         return 1;
-    mainForm_->Show();
     TWriter writer;
     // The library's sizes the page's style takes from here rather than restating them.
     writer.css = ":root{--message-text-width:" + std::to_string(kMessageTextPercent) +
                  "vw;--layout-line:" + std::to_string(kLayoutLineHeight) + "px}\n";
-    writer.Write(ElementOf(*mainForm_, true), ".form", *mainForm_);
+    writer.Write(ElementOf(*form, true), ".form", *form);
     writer.html += "\n";
     WriteFile(Options().html, writer.html);
     WriteFile(Options().css, writer.css);

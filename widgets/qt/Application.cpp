@@ -12,16 +12,6 @@
 
 namespace {
 
-// Never destroyed, so that the main form is deleted by Run() while Qt runs, or not at all. Qt
-// ends the process with exit(1) from inside its message loop when it loses its X server, and the
-// exit handlers run after Qt's own have taken its globals down: deleting the form then (its focused
-// widget tells the accessibility bridge that it loses the focus) crashes. Left alone, the form
-// ends with the process, as the QApplication does.
-union Undestroyed {
-    Undestroyed() : application() {}
-    ~Undestroyed() {}
-    TApplication application;
-} theApplication;
 char16_t separator = u'.';
 
 void ReadDecimalSeparator() {
@@ -77,8 +67,6 @@ const char* SessionPlatform(int argc, char** argv) {
 
 } // namespace
 
-TApplication* Application = &theApplication.application;
-
 void TApplication::Initialize(int& argc, char** argv) {
     if (!qApp) {
         const char* platform = SessionPlatform(argc, argv);
@@ -99,16 +87,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     QGuiApplication::setDesktopFileName(program);
 }
 
-void TApplication::AdoptMainForm(TForm* form) {
-    mainForm_.reset(form);
-}
-
-int TApplication::Run() {
-    if (mainForm_)
-        mainForm_->Show();
-    const int code = QApplication::exec();
-    mainForm_.reset();
-    return code;
+std::optional<int> PeerRunLoop() {
+    return QApplication::exec();
 }
 
 char16_t DecimalSeparator() {

@@ -11,14 +11,6 @@ EM_JS(int, sc_decimal_separator, (), { return SC.separator(); });
 EM_JS(void, sc_open, (const char16_t* address, int length),
       { window.open(SC.str(address, length), "_blank", "noopener,noreferrer"); });
 
-namespace {
-
-TApplication theApplication;
-
-} // namespace
-
-TApplication* Application = &theApplication;
-
 // The page's program is two files, signcalc.js and signcalc.wasm; the title comes from the
 // WebAssembly module, the compiled program as an .exe is on Windows, by its address as the page
 // loads it (query and fragment dropped): "signcalc".
@@ -28,16 +20,10 @@ void TApplication::Initialize(int&, char**) {
     title_ = TitleFromProgramPath(file.substr(0, file.find_first_of(u"?#")));
 }
 
-void TApplication::AdoptMainForm(TForm* form) {
-    mainForm_.reset(form);
-}
-
-// The browser runs the message loop: Run shows the form and returns to it, and the program lives
-// on in the page (the runtime is kept alive) with its form, until the page is closed.
-int TApplication::Run() {
-    if (mainForm_)
-        mainForm_->Show();
-    return 0;
+// The browser runs the message loop: Run returns to it once the form is shown, and the program
+// lives on in the page (the runtime is kept alive) with its form, until the page is closed.
+std::optional<int> PeerRunLoop() {
+    return std::nullopt;
 }
 
 // Read by the page from the browser's preferred language, again whenever that changes.

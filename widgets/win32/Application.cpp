@@ -8,10 +8,8 @@
 
 namespace {
 
-TApplication theApplication;
 char16_t separator = u'.';
 HWND applicationWindow = nullptr;
-TForm* mainForm = nullptr;
 
 constexpr wchar_t kApplicationClass[] = L"TSignCalcApplication";
 constexpr UINT kActivatePopup = WM_APP + 1;
@@ -102,14 +100,13 @@ bool DispatchFormKey(MSG& msg) {
 
 } // namespace
 
-TApplication* Application = &theApplication;
-
 HWND ApplicationWindow() {
     return applicationWindow;
 }
 
 HWND MainFormWindow() {
-    return mainForm && mainForm->HasNative() ? mainForm->Native().hwnd : nullptr;
+    const TForm* form = Application->MainForm();
+    return form && form->HasNative() ? form->Native().hwnd : nullptr;
 }
 
 void TApplication::Initialize(int&, char**) {
@@ -121,17 +118,7 @@ void TApplication::Initialize(int&, char**) {
         applicationWindow = NewApplicationWindow(title_);
 }
 
-void TApplication::AdoptMainForm(TForm* form) {
-    mainForm_.reset(form);
-    mainForm = form;
-}
-
-int TApplication::Run() {
-    if (mainForm_) {
-        if (applicationWindow)
-            ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
-        mainForm_->Show();
-    }
+std::optional<int> PeerRunLoop() {
     MSG msg{};
     int code = 0;
     for (;;) {
@@ -147,11 +134,10 @@ int TApplication::Run() {
             DispatchMessageW(&msg);
         }
     }
-    mainForm_.reset();
-    mainForm = nullptr;
+    // Hidden, not destroyed: it owns the main form's window, which the library destroys after
+    // this; the next Initialize takes it again.
     if (applicationWindow)
-        DestroyWindow(applicationWindow);
-    applicationWindow = nullptr;
+        ShowWindow(applicationWindow, SW_HIDE);
     return code;
 }
 

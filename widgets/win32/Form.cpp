@@ -284,6 +284,9 @@ void PeerShow(const TForm& form) {
     const HWND hwnd = native.hwnd;
     if (!hwnd)
         return;
+    // The application's window, which the taskbar shows for the program, comes with the main form.
+    if (&form == Application->MainForm() && ApplicationWindow())
+        ShowWindow(ApplicationWindow(), SW_SHOWNOACTIVATE);
     ArrangeChildren(form);
     if (native.otherDpi) {
         native.otherDpi = false;
