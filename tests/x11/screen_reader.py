@@ -66,7 +66,8 @@ class Orca:
         for line in (line.decode("utf-8", errors="replace") for line in lines):
             if STAMP.match(line) or not self._entries:
                 self._entries.append(line)
-            else:
+            elif SAID in self._entries[-1][:40]:
+                # Only speech keeps its further lines: others (a dump of a whole tree) are long.
                 self._entries[-1] += "\n" + line.strip()
         return self._entries
 
@@ -75,7 +76,6 @@ class Orca:
         self._read = len(self.entries())
 
     def spoken(self, entries):
-        # Only the speech entries are matched: others (an event's whole tree, say) grow long.
         return [m.group(1) for m in map(SPEECH.match, (e for e in entries if SAID in e[:40]))
                 if m]
 
@@ -242,13 +242,19 @@ def check_window(desktop, backend, roles, separator, wraps, first=None):
         """Tabs to `control`, the short way round where Tab wraps; returns what was heard."""
         nonlocal at
         to = controls.index(control)
-        if at is None:  # the page's first Tabs, until one reaches its first stop
-            for _ in range(3):
-                if stops[0].name in " ".join(desktop.press("Tab")):
+        if at is None:  # the page's first Tabs, until Orca says which stop one has reached
+            for _ in range(4):
+                spoken = desktop.press("Tab")
+                text = " ".join(spoken)
+                found = [i for i, stop in enumerate(stops)
+                         if stop.name in text and said_as(stop, roles) in text]
+                if found:  # the one told last, where the focus went in the end
+                    at = max(found, key=lambda i: text.rfind(stops[i].name))
                     break
             else:
-                raise xsession.Failure(f"Tab never reached {stops[0]!r}")
-            at = 0
+                raise xsession.Failure("Tab never reached a stop of the form that Orca told")
+            if at == to:
+                return spoken
         forward = (to - at) % len(stops) <= len(stops) // 2 if wraps else to > at
         spoken = []
         while at != to:

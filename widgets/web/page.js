@@ -383,7 +383,10 @@ var SC = {
 
   // The message box, one <dialog> for the page, built before the program starts; open only while
   // the program waits in ShowMessage. OK, Enter anywhere in it and Esc (the dialog's own cancel)
-  // close it, and `done` then lets the program go on.
+  // close it, and `done` then lets the program go on. It takes the focus itself as it opens, so
+  // that a screen reader reads its text (Firefox reads only a button focused in it, as the page
+  // behind goes inert), and gives it back to the control that had it as it closes, anew, so that
+  // a screen reader hears it (Chromium puts it back unannounced).
   messageBox: function () {
     var box = SC.make("dialog", "message"), head = SC.make("div", "caption"),
         body = SC.make("p"), buttons = SC.make("div", "buttons"), ok = SC.make("button");
@@ -391,6 +394,7 @@ var SC = {
     box.setAttribute("role", "alertdialog");
     box.setAttribute("aria-labelledby", "MessageBoxTitle");
     box.setAttribute("aria-describedby", "MessageBoxText");
+    box.tabIndex = -1;
     head.id = "MessageBoxTitle";
     body.id = "MessageBoxText";
     ok.id = "MessageBoxOK";
@@ -406,6 +410,12 @@ var SC = {
       }
     });
     box.addEventListener("close", function () {
+      var back = SC.back;
+      SC.back = null;
+      if (back && back.isConnected) {
+        if (document.activeElement === back) back.blur();
+        back.focus();
+      }
       var done = SC.done;
       SC.done = null;
       SC.busy = false;
@@ -421,8 +431,9 @@ var SC = {
     document.getElementById("MessageBoxText").textContent = text;
     SC.busy = true;
     SC.done = done;
+    SC.back = document.activeElement;
     box.showModal();
-    document.getElementById("MessageBoxOK").focus();
+    box.focus();
   },
 
   // The separator of the browser's preferred language. Reading it first costs the time the
