@@ -1,5 +1,5 @@
-// How Signcalc.exe ends on an error that nothing handles, with the Win32 backend's terminate
-// handler and throw helpers (widgets/win32/Terminate.cpp) that take the standard library's place
+// How Signcalc.exe ends on an error that nothing handles, with the program's own terminate
+// handler and throw helpers (app/Terminate.cpp) that take the standard library's place
 // in it: each case runs in a child process (this program, started with --case N), whose standard
 // error and exit code the test reads.
 
