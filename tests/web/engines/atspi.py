@@ -26,6 +26,7 @@ import time
 import pyatspi
 
 TIMEOUT = 20  # seconds for the page to show in the tree
+SETTLE = 5  # seconds for an object of the page to show in the tree
 
 
 def document(title):
@@ -60,11 +61,18 @@ def serve(title):
     document(title)
 
     def find(role, name):
-        found = [o for o in in_order(document(title))
-                 if o.getRoleName() == role and o.name == name]
-        if len(found) != 1:
-            raise LookupError(f"{len(found)} objects {role!r} named {name!r}, expected one")
-        return found[0]
+        # The browser hands its tree on to AT-SPI on its own time: once a complaint box has
+        # closed, the form it made inert comes back a moment after the page's own elements do.
+        # A screen reader waits for that event; the helper waits for the object, within a bound.
+        end = time.monotonic() + SETTLE
+        while True:
+            found = [o for o in in_order(document(title))
+                     if o.getRoleName() == role and o.name == name]
+            if len(found) == 1:
+                return found[0]
+            if time.monotonic() > end:
+                raise LookupError(f"{len(found)} objects {role!r} named {name!r}, expected one")
+            time.sleep(0.05)
 
     def text(o):
         try:
