@@ -110,9 +110,11 @@ class Desktop:
         """Presses `key` (an X key name) and returns what Orca says after it: by default, once
         it has said something."""
         self.orca.mark()
+        start = time.monotonic()
         self.keys.key(key, shift)
         spoken = self.orca.heard(until)
-        print(f"# {'Shift+' if shift else ''}{key}: {spoken}", flush=True)  # for a failure's story
+        print(f"# {'Shift+' if shift else ''}{key} ({time.monotonic() - start:.1f} s): {spoken}",
+              flush=True)  # for a failure's story
         return spoken
 
     def type(self, text):
@@ -242,17 +244,25 @@ def check_window(desktop, backend, roles, separator, wraps, first=None):
         """Tabs to `control`, the short way round where Tab wraps; returns what was heard."""
         nonlocal at
         to = controls.index(control)
-        if at is None:  # the page's first Tabs, until Orca says which stop one has reached
-            for _ in range(4):
+        if at is None:
+            # The page's first Tabs, until two in a row are told as neighbouring stops: what Orca
+            # says as the first enters the page may be where its own reading had got to (it has
+            # told the first field there, and again as Tab then reached it).
+            told = None
+            for _ in range(6):
                 spoken = desktop.press("Tab")
                 text = " ".join(spoken)
                 found = [i for i, stop in enumerate(stops)
                          if stop.name in text and said_as(stop, roles) in text]
-                if found:  # the one told last, where the focus went in the end
-                    at = max(found, key=lambda i: text.rfind(stops[i].name))
+                # The one told last, where the focus went in the end.
+                now = max(found, key=lambda i: text.rfind(stops[i].name)) if found else None
+                if told is not None and now == told + 1:
+                    at = now
                     break
+                told = now
             else:
-                raise xsession.Failure("Tab never reached a stop of the form that Orca told")
+                raise xsession.Failure("Tab never went from one stop of the form to the next "
+                                       "as Orca told it")
             if at == to:
                 return spoken
         forward = (to - at) % len(stops) <= len(stops) // 2 if wraps else to > at
@@ -262,8 +272,8 @@ def check_window(desktop, backend, roles, separator, wraps, first=None):
             name = stops[at].name
             spoken = desktop.press("Tab", shift=not forward,
                                    until=lambda s, name=name: name in " ".join(s))
-            if not spoken:
-                raise xsession.Failure(f"Orca said nothing as Tab went to {stops[at]!r}")
+            if name not in " ".join(spoken):  # lost: every later step would wait its time out
+                raise xsession.Failure(f"Tab to {stops[at]!r}: Orca said {spoken}, not {name!r}")
         return spoken
 
     # Round the cycle and back to the first stop: on a page the first Tab only enters it (what
