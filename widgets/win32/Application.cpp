@@ -1,4 +1,4 @@
-#include "Native.h"
+#include "Application.h"
 
 #include <commctrl.h>
 #include <objbase.h>

@@ -1,9 +1,10 @@
-// The form's window in Win32: its frame, size and place, its fonts, its focus.
-#include "Native.h"
+// The form's window in Win32: its frame, size and place, its focus.
+#include "Form.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
+#include "Application.h"
+#include "Controls.h"
+#include "Fonts.h"
+#include "Names.h"
 
 namespace {
 
@@ -11,28 +12,6 @@ constexpr DWORD kSizeableStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kDialogStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN; // only a close box
 constexpr DWORD kFrameStyles =
     WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-
-// Functions of newer Windows versions, looked up so that the program starts on older ones.
-template <class F> F User32(const char* name) {
-    return std::bit_cast<F>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
-}
-
-UINT DpiOf(HWND hwnd) {
-    static const auto getDpiForWindow = User32<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
-    if (getDpiForWindow && hwnd)
-        if (const UINT dpi = getDpiForWindow(hwnd))
-            return dpi;
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? UINT(dpi) : 96;
-}
-
-// The density the form's fonts are made for: its monitor's once its window exists.
-UINT FormDpi(const TForm& form) {
-    static const UINT systemDpi = DpiOf(nullptr);
-    return form.HasNative() && form.Native().dpi ? form.Native().dpi : systemDpi;
-}
 
 SIZE WindowSizeFor(DWORD style, DWORD exStyle, UINT dpi, SIZE client) {
     static const auto adjustForDpi =
@@ -173,15 +152,36 @@ bool RegisterFormClass() {
     return registered;
 }
 
-// The form's fonts, made when first asked for: by family, height, density and style.
-struct FontKey {
-    std::u16string family;
-    int pixelHeight;
-    UINT dpi;
-    TFontStyles style;
-    bool operator==(const FontKey&) const = default;
-};
-std::vector<std::pair<FontKey, HFONT>> fonts;
+void ApplyClientSize(const TForm& form) {
+    const HWND hwnd = form.Native().hwnd;
+    const SIZE client = ScaledClientSize(form);
+    const SIZE size = WindowSizeFor(hwnd, client);
+    SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClientSize(hwnd, size, client, false);
+}
+
+void ApplyFrame(const TForm& form) {
+    const HWND hwnd = form.Native().hwnd;
+    const bool dialog = form.BorderStyle() == TBorderStyle::bsDialog;
+    const DWORD style = (DWORD(GetWindowLongW(hwnd, GWL_STYLE)) & ~kFrameStyles) | FrameStyle(form);
+    const DWORD exStyle = (DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE)) & ~DWORD(WS_EX_DLGMODALFRAME)) |
+                          (dialog ? WS_EX_DLGMODALFRAME : 0);
+    if (style != DWORD(GetWindowLongW(hwnd, GWL_STYLE)) ||
+        exStyle != DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE))) {
+        SetWindowLongW(hwnd, GWL_STYLE, LONG(style));
+        SetWindowLongW(hwnd, GWL_EXSTYLE, LONG(exStyle));
+        GetSystemMenu(hwnd, TRUE); // the standard menu again
+        if (dialog)
+            TrimSystemMenu(hwnd);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyClientSize(form);
+    }
+    const bool onTop = form.FormStyle() == TFormStyle::fsStayOnTop;
+    if (onTop != bool(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST))
+        SetWindowPos(hwnd, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
 
 } // namespace
 
@@ -210,76 +210,33 @@ void CreateFormWindow(const TForm& form, TNative& native) {
         FitClientSize(hwnd, size, client, centred);
 }
 
-void ApplyFrame(const TForm& form) {
-    const HWND hwnd = form.Native().hwnd;
-    const bool dialog = form.BorderStyle() == TBorderStyle::bsDialog;
-    const DWORD style = (DWORD(GetWindowLongW(hwnd, GWL_STYLE)) & ~kFrameStyles) | FrameStyle(form);
-    const DWORD exStyle = (DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE)) & ~DWORD(WS_EX_DLGMODALFRAME)) |
-                          (dialog ? WS_EX_DLGMODALFRAME : 0);
-    if (style != DWORD(GetWindowLongW(hwnd, GWL_STYLE)) ||
-        exStyle != DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE))) {
-        SetWindowLongW(hwnd, GWL_STYLE, LONG(style));
-        SetWindowLongW(hwnd, GWL_EXSTYLE, LONG(exStyle));
-        GetSystemMenu(hwnd, TRUE); // the standard menu again
-        if (dialog)
-            TrimSystemMenu(hwnd);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+void ApplyToForm(const TForm& form, TProperty property) {
+    switch (property) {
+    case prBounds:
         ApplyClientSize(form);
+        break;
+    case prText:
+        SetWindowTextW(form.Native().hwnd, ToWide(form.Caption()).c_str());
+        break;
+    case prEnabled:
+        EnableWindow(form.Native().hwnd, form.Enabled());
+        break;
+    case prFont:
+        ApplyToAll(form, prFont);
+        break;
+    case prFocusControl:
+        NameWindow(form.Native());
+        break;
+    case prBorderStyle:
+    case prFormStyle:
+        ApplyFrame(form);
+        break;
+    default: // a window has a menu where a child has its ID
+        break;
     }
-    const bool onTop = form.FormStyle() == TFormStyle::fsStayOnTop;
-    if (onTop != bool(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST))
-        SetWindowPos(hwnd, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void ApplyClientSize(const TForm& form) {
-    const HWND hwnd = form.Native().hwnd;
-    const SIZE client = ScaledClientSize(form);
-    const SIZE size = WindowSizeFor(hwnd, client);
-    SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    FitClientSize(hwnd, size, client, false);
-}
-
-// The font, 11 × dpi / 96 pixels high for 11; the system's message font until the form has one.
-HFONT FormFont(const TForm& form, TFontStyles style) {
-    FontKey key{form.FontFamily(), form.FontHeight(), FormDpi(form), style & 15};
-    for (const auto& [made, font] : fonts)
-        if (made == key)
-            return font;
-    LOGFONTW font{};
-    if (key.family.empty()) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        font = metrics.lfMessageFont;
-    } else {
-        font.lfHeight = -MulDiv(key.pixelHeight, int(key.dpi), 96);
-        font.lfCharSet = DEFAULT_CHARSET;
-        const std::wstring family = ToWide(key.family);
-        lstrcpynW(font.lfFaceName, family.c_str(), LF_FACESIZE);
-    }
-    font.lfWeight = style & fsBold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = style & fsItalic ? TRUE : FALSE;
-    font.lfUnderline = style & fsUnderline ? TRUE : FALSE;
-    font.lfStrikeOut = style & fsStrikeOut ? TRUE : FALSE;
-    const HFONT made = CreateFontIndirectW(&font);
-    fonts.emplace_back(std::move(key), made);
-    return made;
-}
-
-HFONT FontOf(const TControl& control) {
-    const TForm* form = control.Form();
-    if (!form || form == &control)
-        return nullptr;
-    return FormFont(*form, control.Font().Style());
-}
-
-int PeerLineHeight(const TForm& form) {
-    return int(TextExtent(FormFont(form, 0), L"0").cy);
-}
-
-void PeerShow(const TForm& form) {
+void ShowForm(const TForm& form) {
     TNative& native = form.Native();
     const HWND hwnd = native.hwnd;
     if (!hwnd)
@@ -300,7 +257,7 @@ void PeerShow(const TForm& form) {
     UpdateWindow(hwnd);
 }
 
-void PeerClose(const TForm& form) {
+void CloseForm(const TForm& form) {
     if (const HWND hwnd = form.Native().hwnd)
         ShowWindow(hwnd, SW_HIDE);
     if (&form == Application->MainForm())

@@ -1,4 +1,4 @@
-#include "Native.h"
+#include "Application.h"
 
 #include <algorithm>
 #include <utility>
