@@ -30,6 +30,13 @@ void LabelChanged(const TControl& control) {
         PeerApply(control, prBounds);
 }
 
+// How much wider the layout must be for the captions to fit in the font the form shows: 1 where
+// the toolkit always shows the layout's font.
+double CaptionsScale(const TForm& form) {
+    const auto scale = PeerAbilities().captionsScale;
+    return scale ? scale(form) : 1.0;
+}
+
 } // namespace
 
 // ---- Controls ----
@@ -163,6 +170,12 @@ void TLabeledEdit::SetMaxLength(int length) {
 void TLabeledEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     Changed(prReadOnly);
+}
+
+void TLabeledEdit::SetNumeric(bool numeric) {
+    numeric_ = numeric;
+    if (PeerAbilities().numericEdits)
+        Changed(prNumeric);
 }
 
 TMemo::TMemo(TWinControl* parent) : TWinControl(parent, TControlKind::Memo) {}
@@ -314,7 +327,7 @@ void Relayout(const TForm& form) {
     for (int pass = 0; pass < 2; ++pass) {
         ApplyToAll(form, prBounds); // every control placed again
         form.Changed(prBounds);
-        const double wider = form.Showing() ? PeerCaptionsScale(form) : 1.0;
+        const double wider = form.Showing() ? CaptionsScale(form) : 1.0;
         if (wider <= 1.0)
             break;
         form.scale_ *= wider;
@@ -333,7 +346,7 @@ void TForm::Show() {
     PeerShow(*this);
     shown_ = true;
     // The font the toolkit shows may be another than the layout's: laid out again in it.
-    if (fontHeight_ > 0 && PeerCaptionsScale(*this) > 1.0)
+    if (fontHeight_ > 0 && CaptionsScale(*this) > 1.0)
         Relayout(*this);
 }
 
@@ -439,12 +452,12 @@ TBounds ScaledBounds(const TControl& control) {
         return {0, 0, form->ClientWidth() * scale, form->ClientHeight() * scale};
     TBounds bounds{control.Left() * scale, control.Top() * scale, control.Width() * scale,
                    control.Height() * scale};
-    // A caption wider than the label in this font widens the label rather than being cut.
-    if (control.Kind() == TControlKind::Label) {
-        const int needed =
-            PeerTextWidth(control, static_cast<const TLabel&>(control).Caption()) + 1;
-        if (needed > 1)
-            bounds.width = std::max(bounds.width, double(needed));
+    // A caption wider than the label in this font widens the label rather than being cut, where
+    // the toolkit's labels do not widen by themselves.
+    const auto textWidth = PeerAbilities().textWidth;
+    if (control.Kind() == TControlKind::Label && textWidth) {
+        const int needed = textWidth(control, static_cast<const TLabel&>(control).Caption()) + 1;
+        bounds.width = std::max(bounds.width, double(needed));
     }
     return bounds;
 }
@@ -470,6 +483,8 @@ std::vector<TProperty> PropertiesToMake(const TControl& control) {
         break;
     case TControlKind::Edit:
         properties.insert(properties.end(), {prMaxLength, prReadOnly});
+        if (static_cast<const TLabeledEdit&>(control).Numeric() && PeerAbilities().numericEdits)
+            properties.push_back(prNumeric);
         break;
     case TControlKind::Memo:
         properties.push_back(prReadOnly);
@@ -551,12 +566,12 @@ bool IsLink(const TControl& control) {
            static_cast<bool>(static_cast<const TLabel&>(control).OnMouseDown);
 }
 
-std::vector<const TControl*> ReadingOrder(const TWinControl& container, TLinkStops links) {
+std::vector<const TControl*> ReadingOrder(const TWinControl& container) {
+    const bool linksLast = PeerAbilities().linksAreFocusStops;
     std::vector<const TControl*> labels, linked, order;
     for (const auto& child : container.Controls())
         if (child->Kind() == TControlKind::Label)
-            (links == TLinkStops::AfterTheControls && IsLink(*child) ? linked : labels)
-                .push_back(child.get());
+            (linksLast && IsLink(*child) ? linked : labels).push_back(child.get());
     for (const TWinControl* stop : container.TabStops()) {
         for (const TControl*& label : labels)
             if (label && static_cast<const TLabel*>(label)->FocusControl() == stop) {
@@ -574,6 +589,18 @@ std::vector<const TControl*> ReadingOrder(const TWinControl& container, TLinkSto
     });
     order.insert(order.end(), linked.begin(), linked.end());
     return order;
+}
+
+void ArrangeInReadingOrder(const TWinControl& container,
+                           void (*place)(const TControl& control, const TControl* next)) {
+    const std::vector<const TControl*> order = ReadingOrder(container);
+    const TControl* next = nullptr;
+    for (auto i = order.rbegin(); i != order.rend(); ++i) {
+        place(**i, next);
+        next = *i;
+        if (const auto* win = dynamic_cast<const TWinControl*>(*i))
+            ArrangeInReadingOrder(*win, place);
+    }
 }
 
 int RadioTabStop(const std::vector<bool>& checked) {

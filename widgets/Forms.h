@@ -189,6 +189,10 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const { return readOnly_; }
+    // The edit takes a number: where the toolkit has an on-screen keyboard, it offers its digits.
+    // What can be typed stays as it is; the program reads whatever comes.
+    void SetNumeric(bool numeric);
+    bool Numeric() const { return numeric_; }
     TLabel& EditLabel() { return *label_; }
 
     TNotifyEvent OnChange;
@@ -200,6 +204,7 @@ private:
     std::u16string text_;
     int maxLength_ = 0;
     bool readOnly_ = false;
+    bool numeric_ = false;
 };
 
 class TMemo : public TWinControl {

@@ -41,6 +41,7 @@ enum TProperty : unsigned {
     prFocusControl = 1u << 10, // a label's named control; on a control, the name it is given
     prBorderStyle = 1u << 11,  // a form's
     prFormStyle = 1u << 12,    // a form's
+    prNumeric = 1u << 13,      // an edit's, where the toolkit's abilities take it
 };
 
 // What a toolkit reports about a control; DeliverEvent decides which event of the library, if
@@ -71,6 +72,26 @@ bool DeliverEvent(TControl& control, const TPeerEvent& event);
 // Besides these, the toolkit's parts of Forms.h: TApplication's Initialize (the toolkit's
 // application object and the program's title), ShellOpen and DecimalSeparator.
 
+// What a toolkit does by itself, or cannot do, said once by each backend (PeerAbilities). The
+// shared half's rules read it, and ask a backend only what its toolkit can tell.
+struct TPeerAbilities {
+    // The width of `text` in `control`'s font, in the toolkit's pixels, by which the layout widens
+    // a label to its caption. None where labels widen to their captions by themselves (the page's
+    // elements grow to their text), which need not tell a text's width.
+    int (*textWidth)(const TControl& control, std::u16string_view text) = nullptr;
+    // How much wider the layout must be for every caption to fit in the font the form shows (a
+    // fallback font wider than the layout's own), 1 when they fit. None where the form is always
+    // shown in the layout's font or its metric twin.
+    double (*captionsScale)(const TForm& form) = nullptr;
+    // Links (labels that take presses) are stops of the focus cycle, which reaches them after the
+    // other controls (ReadingOrder); elsewhere a label takes no focus.
+    bool linksAreFocusStops = false;
+    // An edit that takes a number (TLabeledEdit::SetNumeric) can show so: an on-screen keyboard
+    // offers its digits. Where not, the property is never applied (prNumeric).
+    bool numericEdits = false;
+};
+const TPeerAbilities& PeerAbilities();
+
 // Runs the toolkit's message loop, the main form shown (TApplication::Run), until the form
 // closes, and returns the program's exit code; nothing where the loop is the browser's, which
 // goes on after the program's start with the form in it.
@@ -92,14 +113,8 @@ int PeerItemIndex(const TControl& control);
 // The height of a line of "0" in the form's font, as the layout's pixels were measured
 // (LineHeight), in the toolkit's pixels; 0 when it cannot be told.
 int PeerLineHeight(const TForm& form);
-// The width of `text` in `control`'s font, in the toolkit's pixels; 0 where the toolkit widens
-// labels to their captions itself.
-int PeerTextWidth(const TControl& control, std::u16string_view text);
-// How much wider the layout must be for every caption to fit in the font the form shows (a
-// fallback font wider than the layout's own), 1 when they fit.
-double PeerCaptionsScale(const TForm& form);
-// Puts the form's native parts in the reading order (ReadingOrder), centres the form where
-// CentredNow says so, and shows it.
+// Puts the form's native parts in the reading order where the toolkit's focus cycle follows it
+// (ArrangeInReadingOrder), centres the form where CentredNow says so, and shows it.
 void PeerShow(const TForm& form);
 void PeerClose(const TForm& form);
 void PeerMessageBox(std::u16string_view title, std::u16string_view text);
@@ -154,16 +169,21 @@ TBounds RadioItemBounds(const TRadioGroup& group, int index);
 // links take the focus (the page's) makes it one, a stop of the focus cycle opened with Enter.
 bool IsLink(const TControl& control);
 
-// Where links stand in ReadingOrder: with the other labels, for a toolkit whose labels take no
-// focus; or, for one whose links are focus stops, after every other control of their container,
-// as they are read on the form, so that the focus cycle reaches the controls first.
-enum class TLinkStops { WithTheLabels, AfterTheControls };
-
 // A container's controls in the order of the focus cycle and of reading: the windowed ones by
-// tab order, each right after the labels that name it, then the other labels as created, and
-// where `links` says so, the links last.
-std::vector<const TControl*> ReadingOrder(const TWinControl& container,
-                                          TLinkStops links = TLinkStops::WithTheLabels);
+// tab order, each right after the labels that name it, then the other labels as created. Where
+// the toolkit's links are focus stops (PeerAbilities), the links come after every other control
+// of their container, as they are read on the form, so that the focus cycle reaches the controls
+// first; elsewhere they stand with the other labels.
+std::vector<const TControl*> ReadingOrder(const TWinControl& container);
+
+// Puts the native parts of a container's controls, and of theirs, in the reading order, for a
+// toolkit whose focus cycle follows the order of its native parts (the Win32 Z-order, the page's
+// elements). `place(control, next)` is the toolkit's one step: it moves the native part of
+// `control` right before that of `next`, or last among its container's when `next` is null,
+// unless it is there already (a field the user is in keeps the focus). Each container's controls
+// are placed from the last, so that `next` is always in its place.
+void ArrangeInReadingOrder(const TWinControl& container,
+                           void (*place)(const TControl& control, const TControl* next));
 
 // Of radio buttons in their tab order, which one Tab stops at: the checked one, else the first.
 int RadioTabStop(const std::vector<bool>& checked);

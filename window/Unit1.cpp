@@ -84,6 +84,7 @@ TForm1::TForm1() {
     EditWidth->SetBounds(8, 100, 67, 21);
     EditWidth->SetTabOrder(0);
     EditWidth->SetMaxLength(4);
+    EditWidth->SetNumeric(true);
     EditWidth->SetText(u"300");
 
     EditHeight->SetName(u"EditHeight");
@@ -92,6 +93,7 @@ TForm1::TForm1() {
     EditHeight->SetBounds(93, 100, 65, 21);
     EditHeight->SetTabOrder(1);
     EditHeight->SetMaxLength(4);
+    EditHeight->SetNumeric(true);
     EditHeight->SetText(u"200");
 
     ButtonOK->SetName(u"ButtonOK");

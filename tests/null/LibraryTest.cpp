@@ -219,6 +219,8 @@ TEST_F(NullTest, WhatAControlIsGivenBeforeItsNativePartIsShownWhenItIs) {
             static_cast<TLabeledEdit*>(control)->SetReadOnly(row.Yes(2));
         else if (property == "MaxLength")
             static_cast<TLabeledEdit*>(control)->SetMaxLength(row.Int(2));
+        else if (property == "Numeric")
+            static_cast<TLabeledEdit*>(control)->SetNumeric(row.Yes(2));
         else
             FAIL() << "no property " << property;
         ASSERT_FALSE(control->HasNative());
@@ -234,6 +236,8 @@ TEST_F(NullTest, WhatAControlIsGivenBeforeItsNativePartIsShownWhenItIs) {
             EXPECT_EQ(shown.style, row[2] == "bold" ? fsBold : 0u);
         else if (property == "ReadOnly")
             EXPECT_EQ(shown.readOnly, row.Yes(2));
+        else if (property == "Numeric")
+            EXPECT_EQ(shown.numeric, row.Yes(2));
         else
             EXPECT_EQ(shown.maxLength, row.Int(2));
     }
@@ -241,7 +245,7 @@ TEST_F(NullTest, WhatAControlIsGivenBeforeItsNativePartIsShownWhenItIs) {
 
 // The toolkit's width of a label's caption, in its font at the form's scale.
 int CaptionWidth(const TLabel& label) {
-    return PeerTextWidth(label, label.Caption());
+    return null::TextWidth(label, label.Caption());
 }
 
 TEST_F(NullTest, ALabelsCaptionNamesItsControlAndFitsInIt) {
@@ -321,8 +325,7 @@ TEST_F(NullTest, LinksAreReadAfterTheControlsOnlyWhereTheyAreFocusStops) {
         SCOPED_TRACE(row.Where());
         null::Reset();
         ASSERT_TRUE(row[0] == "labels" || row[0] == "stops") << "no toolkit " << row[0];
-        null::TheToolkit().links =
-            row[0] == "stops" ? TLinkStops::AfterTheControls : TLinkStops::WithTheLabels;
+        null::TheToolkit().abilities.linksAreFocusStops = row[0] == "stops";
         TForm form;
         Prepare(form, 300, 200);
         auto* edit = new TLabeledEdit(&form);
@@ -351,6 +354,80 @@ TEST_F(NullTest, LinksAreReadAfterTheControlsOnlyWhereTheyAreFocusStops) {
             cycle += (cycle.empty() ? u"" : u" ") + stop->Name();
         EXPECT_EQ(natives, row.Text(1));
         EXPECT_EQ(cycle, row.Text(2));
+    }
+}
+
+// Native parts made before their form is shown (a toolkit may need one early) are moved into the
+// reading order when it is, inside containers too.
+TEST_F(NullTest, NativePartsMadeEarlyAreMovedIntoTheReadingOrder) {
+    for (const cases::Row& row : Rows("arrange")) {
+        SCOPED_TRACE(row.Where());
+        null::Reset();
+        TForm form;
+        Prepare(form, 300, 200);
+        std::map<std::string, TControl*> controls;
+        auto* edit = new TLabeledEdit(&form);
+        controls["A"] = edit;
+        controls["a"] = &edit->EditLabel();
+        auto* box = new TGroupBox(&form);
+        controls["G"] = box;
+        auto* radio = new TRadioButton(box);
+        controls["R"] = radio;
+        auto* label = new TLabel(box);
+        label->SetFocusControl(radio);
+        controls["r"] = label;
+        controls["B"] = new TButton(&form);
+        for (const auto& [name, control] : controls) {
+            control->SetName(std::u16string(name.begin(), name.end()));
+            control->SetBounds(10, 30, 40, 20);
+        }
+        for (const std::string& early : cases::Words(row[0])) {
+            ASSERT_TRUE(controls.count(early)) << "no control " << early;
+            controls[early]->Native();
+        }
+        form.Show();
+        std::u16string natives;
+        for (const TNative* n : null::NativeOrder(form))
+            natives += (natives.empty() ? u"" : u" ") + n->name;
+        EXPECT_EQ(natives, row.Text(1));
+    }
+}
+
+// What the toolkit says it can do: measure a caption, or leave a label to grow to it; show a
+// fallback font whose captions widen the layout, or always the layout's; show an edit as
+// numeric, or not, in which case the edit is never told.
+TEST_F(NullTest, TheSharedHalfAsksTheToolkitOnlyWhatItSaysItCan) {
+    for (const cases::Row& row : Rows("abilities")) {
+        SCOPED_TRACE(row.Where());
+        null::Reset();
+        TPeerAbilities& abilities = null::TheToolkit().abilities;
+        ASSERT_TRUE(row[0] == "measures" || row[0] == "fits") << row[0];
+        ASSERT_TRUE(row[1] == "fallback" || row[1] == "fixed") << row[1];
+        ASSERT_TRUE(row[3] == "before" || row[3] == "after") << row[3];
+        if (row[0] == "fits")
+            abilities.textWidth = nullptr;
+        if (row[1] == "fixed")
+            abilities.captionsScale = nullptr;
+        abilities.numericEdits = row.Yes(2);
+        null::TheToolkit().captionsScale = 1.5;
+        TForm form;
+        Prepare(form, 300, 200);
+        auto* label = new TLabel(&form);
+        label->SetBounds(10, 10, 30, 13);
+        label->SetCaption(u"Высота щита");
+        auto* edit = new TLabeledEdit(&form);
+        edit->SetBounds(10, 40, 60, 21);
+        if (row[3] == "before")
+            edit->SetNumeric(true);
+        form.Show();
+        if (row[3] == "after")
+            edit->SetNumeric(true);
+        EXPECT_EQ(null::NativeOf(*label).bounds.width, row.Int(4));
+        EXPECT_DOUBLE_EQ(form.LayoutScale(), std::stod(row[5]));
+        const TNative& shown = null::NativeOf(*edit);
+        EXPECT_EQ(shown.numeric, row.Yes(6));
+        EXPECT_EQ(std::count(shown.applied.begin(), shown.applied.end(), prNumeric),
+                  row.Yes(6) ? 1 : 0);
     }
 }
 

@@ -26,7 +26,7 @@ struct TNative {
     std::u16string accessibleName;   // the name a screen reader reads: the naming label's caption
     const TControl* buddy = nullptr; // a label's named control
     int maxLength = 0;
-    bool readOnly = false, enabled = true, checked = false;
+    bool readOnly = false, enabled = true, checked = false, numeric = false;
     TColor color = clWindowText;
     TFontStyles style = 0;
     std::vector<std::u16string> items; // a radio group's
@@ -39,11 +39,20 @@ struct TNative {
 
 namespace null {
 
-// What the toolkit measures and how it treats links; a test changes them before it makes a form.
+// The null toolkit's measures of a text and of a form's captions (TPeerAbilities).
+int TextWidth(const TControl& control, std::u16string_view text);
+double CaptionsScale(const TForm& form);
+
+// What the toolkit measures and what it can do; a test changes them before it makes a form.
 struct Toolkit {
     int lineHeight = -1;        // of the form's font; -1: the font's height × 13 / 11, rounded
     double captionsScale = 1.0; // how much wider than its line a fallback font's captions are
-    TLinkStops links = TLinkStops::WithTheLabels;
+    // By default it measures text, its fonts may fall back, links take no focus, and it shows a
+    // numeric edit as such.
+    TPeerAbilities abilities{.textWidth = TextWidth,
+                             .captionsScale = CaptionsScale,
+                             .linksAreFocusStops = false,
+                             .numericEdits = true};
     const TControl* focused = nullptr;
     struct Message {
         std::u16string title, text;

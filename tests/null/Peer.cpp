@@ -72,24 +72,20 @@ void Apply(TNative& n, const TControl& control, TProperty property) {
     case prBorderStyle:
     case prFormStyle:
         break;
+    case prNumeric:
+        n.numeric = static_cast<const TLabeledEdit&>(control).Numeric();
+        break;
     }
 }
 
-// Puts the children of `n` in the reading order, as a toolkit's Z-order or element order is set.
-void Arrange(TNative& n) {
-    const auto* container = dynamic_cast<const TWinControl*>(n.control);
-    if (!container)
-        return;
-    std::vector<TNative*> ordered;
-    for (const TControl* child : ReadingOrder(*container, toolkit.links))
-        if (child->HasNative())
-            ordered.push_back(&child->Native());
-    for (TNative* child : n.children) // any made outside the rule keep their place at the end
-        if (std::find(ordered.begin(), ordered.end(), child) == ordered.end())
-            ordered.push_back(child);
-    n.children = std::move(ordered);
-    for (TNative* child : n.children)
-        Arrange(*child);
+// Moves the native part of `control` right before that of `next` among its parent's (last when
+// null), as a toolkit's Z-order or element order is set (ArrangeInReadingOrder).
+void Place(const TControl& control, const TControl* next) {
+    TNative& n = control.Native();
+    std::vector<TNative*>& siblings = n.parent->children;
+    std::erase(siblings, &n);
+    siblings.insert(
+        next ? std::find(siblings.begin(), siblings.end(), &next->Native()) : siblings.end(), &n);
 }
 
 bool TakesFocus(const TNative& n) {
@@ -102,7 +98,7 @@ bool TakesFocus(const TNative& n) {
     case TControlKind::RadioGroup:
         return n.enabled;
     case TControlKind::Label:
-        return toolkit.links == TLinkStops::AfterTheControls && IsLink(*n.control);
+        return toolkit.abilities.linksAreFocusStops && IsLink(*n.control);
     default:
         return false;
     }
@@ -280,8 +276,12 @@ int PeerLineHeight(const TForm& form) {
                                    : int(std::lround(form.FontHeight() * 13.0 / 11.0));
 }
 
+const TPeerAbilities& PeerAbilities() {
+    return toolkit.abilities;
+}
+
 // 6 pixels a character at the layout's font, 7 in bold, at the form's scale.
-int PeerTextWidth(const TControl& control, std::u16string_view text) {
+int null::TextWidth(const TControl& control, std::u16string_view text) {
     const TForm* form = control.Form();
     const double scale = form ? form->LayoutScale() : 1.0;
     const int perUnit = control.Font().Style() & fsBold ? 7 : 6;
@@ -289,7 +289,7 @@ int PeerTextWidth(const TControl& control, std::u16string_view text) {
 }
 
 // The fallback font's captions fit at the font's own scale widened by captionsScale.
-double PeerCaptionsScale(const TForm& form) {
+double null::CaptionsScale(const TForm& form) {
     const int line = PeerLineHeight(form);
     const double needed = (line > 0 ? line / 13.0 : 1.0) * toolkit.captionsScale;
     return std::max(1.0, needed / form.LayoutScale());
@@ -297,7 +297,7 @@ double PeerCaptionsScale(const TForm& form) {
 
 void PeerShow(const TForm& form) {
     TNative& n = form.Native();
-    Arrange(n);
+    ArrangeInReadingOrder(form, Place);
     if (CentredNow(form))
         ++n.centrings;
     ++n.showings;

@@ -19,6 +19,7 @@ async function startingValue(page, name, property) {
     case 'text': return control.inputValue();
     case 'maxlength': return control.getAttribute('maxlength');
     case 'readonly': return yesNo((await control.getAttribute('readonly')) !== null);
+    case 'numeric': return yesNo((await control.getAttribute('inputmode')) === 'numeric');
     case 'wraps': return yesNo(await control.evaluate((m) =>
         m.tagName === 'TEXTAREA' && getComputedStyle(m).whiteSpace === 'pre-wrap'));
     case 'scrollbars': return yesNo(await control.evaluate((m) =>

@@ -106,6 +106,8 @@ std::string StartingValue(QWidget* w, const std::string& property) {
         return std::to_string(line->maxLength());
     if (property == "readonly" && (line || memo))
         return yes(line ? line->isReadOnly() : memo->isReadOnly());
+    if (property == "numeric" && line)
+        return yes(line->inputMethodHints() & Qt::ImhPreferNumbers);
     if (property == "wraps" && memo)
         return yes(memo->lineWrapMode() == QPlainTextEdit::WidgetWidth);
     if (property == "scrollbars" && memo)

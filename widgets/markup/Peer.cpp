@@ -118,9 +118,8 @@ struct TWriter {
                 Write(child, selector, control);
         if (element.control)
             if (const auto* container = dynamic_cast<const TWinControl*>(&control))
-                for (const TControl* child :
-                     ReadingOrder(*container, TLinkStops::AfterTheControls)) {
-                    const TElement e = ElementOf(*child, true);
+                for (const TControl* child : ReadingOrder(*container)) {
+                    const TElement e = ElementOf(*child);
                     Write(e, Selector(e, selector, ++index), *child);
                 }
         if (std::string_view(element.tag) != "input")
@@ -169,7 +168,7 @@ std::optional<int> PeerRunLoop() {
     // The library's sizes the page's style takes from here rather than restating them.
     writer.css = ":root{--message-text-width:" + std::to_string(kMessageTextPercent) +
                  "vw;--layout-line:" + std::to_string(kLayoutLineHeight) + "px}\n";
-    writer.Write(ElementOf(*form, true), ".form", *form);
+    writer.Write(ElementOf(*form), ".form", *form);
     writer.html += "\n";
     WriteFile(Options().html, writer.html);
     WriteFile(Options().css, writer.css);
@@ -214,14 +213,9 @@ int PeerLineHeight(const TForm& form) {
     return LineHeight(px * options.ascent / 100, px * options.descent / 100);
 }
 
-// The page widens a label to its caption itself.
-int PeerTextWidth(const TControl&, std::u16string_view) {
-    return 0;
-}
-
-// The layout's own face: every caption fits.
-double PeerCaptionsScale(const TForm&) {
-    return 1.0;
+// The page's, the form written in the layout's own face, in which every caption fits.
+const TPeerAbilities& PeerAbilities() {
+    return kPageAbilities;
 }
 
 void PeerShow(const TForm&) {}

@@ -91,6 +91,11 @@ void ApplyName(QWidget* w, const TControl& control) {
     }
 }
 
+int TextWidth(const TControl& control, std::u16string_view text) {
+    const QWidget* parent = control.Parent() ? control.Parent()->Native().widget.data() : nullptr;
+    return QFontMetrics(FontOf(parent, control)).horizontalAdvance(ToQt(text));
+}
+
 void Apply(QWidget* w, const TControl& control, TProperty property) {
     const TControlKind kind = control.Kind();
     switch (property) {
@@ -113,6 +118,10 @@ void Apply(QWidget* w, const TControl& control, TProperty property) {
     }
     case prReadOnly:
         w->setProperty("readOnly", ReadOnlyOf(control)); // QLineEdit's and QPlainTextEdit's
+        break;
+    case prNumeric:
+        w->setInputMethodHints(w->inputMethodHints().setFlag(
+            Qt::ImhPreferNumbers, static_cast<const TLabeledEdit&>(control).Numeric()));
         break;
     case prChecked:
         ApplyChecked(w, control);
@@ -229,12 +238,10 @@ int PeerItemIndex(const TControl& control) {
     return CheckedItem(control.Native().widget);
 }
 
-int PeerTextWidth(const TControl& control, std::u16string_view text) {
-    const QWidget* parent = control.Parent() ? control.Parent()->Native().widget.data() : nullptr;
-    return QFontMetrics(FontOf(parent, control)).horizontalAdvance(ToQt(text));
-}
-
-// Qt draws every caption in the layout's font, or its metric twin.
-double PeerCaptionsScale(const TForm&) {
-    return 1.0;
+// Qt draws every caption in the layout's font, or its metric twin; labels keep the width they
+// are given, and links take no focus. A numeric edit prefers numbers, which an on-screen keyboard
+// (an input method's) takes as the hint to offer its digits.
+const TPeerAbilities& PeerAbilities() {
+    static constexpr TPeerAbilities kQt{.textWidth = TextWidth, .numericEdits = true};
+    return kQt;
 }

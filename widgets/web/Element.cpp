@@ -182,15 +182,6 @@ TElement FormElement(const TForm& form) {
     return frame;
 }
 
-// A short editable field that starts with a whole number is a number's field: a phone brings up
-// its digits keyboard for it. It stays a text field, so that a hardware keyboard types into it
-// whatever the program's guard reads.
-bool NumberField(const TLabeledEdit& edit) {
-    const std::u16string_view value = TextOf(edit);
-    return !edit.ReadOnly() && edit.MaxLength() > 0 && !value.empty() &&
-           value.find_first_not_of(u"0123456789") == std::u16string::npos;
-}
-
 } // namespace
 
 TElement& TElement::Set(const char* name, std::optional<std::u16string> value) {
@@ -222,7 +213,7 @@ std::u16string FaceOf(std::u16string_view family) {
     return std::u16string(family) + u" web";
 }
 
-TElement ElementOf(const TControl& control, bool making) {
+TElement ElementOf(const TControl& control) {
     const TControlKind kind = control.Kind();
     if (kind == TControlKind::Form)
         return FormElement(static_cast<const TForm&>(control));
@@ -255,10 +246,12 @@ TElement ElementOf(const TControl& control, bool making) {
             .Set("id", IdOf(control))
             .Set("value", std::u16string(TextOf(edit)))
             .Set("maxlength",
-                 edit.MaxLength() > 0 ? std::optional(Number(edit.MaxLength())) : std::nullopt);
-        if (making)
-            e.Set("inputmode", NumberField(edit) ? u"numeric" : nullptr);
-        e.Flag("readonly", edit.ReadOnly()).Flag("disabled", disabled);
+                 edit.MaxLength() > 0 ? std::optional(Number(edit.MaxLength())) : std::nullopt)
+            // A number's field stays a text field, so that a hardware keyboard types into it
+            // whatever the program's guard reads; a phone brings up its digits keyboard for it.
+            .Set("inputmode", edit.Numeric() ? u"numeric" : nullptr)
+            .Flag("readonly", edit.ReadOnly())
+            .Flag("disabled", disabled);
         break;
     }
     case TControlKind::Memo: {

@@ -42,10 +42,14 @@ struct TElement {
     TElement& Flag(const char* name, bool on);
 };
 
-// The element of `control` with its properties as they are now. `making`: the element is being
-// made, with what is decided only then (a number's field asks for a digits keyboard); otherwise
-// those attributes are left out, and stay as they were made.
-TElement ElementOf(const TControl& control, bool making);
+// What the page's elements do by themselves, as both of the page's peers say (PeerAbilities), so
+// that the form the build writes is in the order the page's program keeps: a label grows to its
+// caption (its width is a minimum), Tab reaches links after the other controls, and a phone
+// offers its digits keyboard for a number's field.
+constexpr TPeerAbilities kPageAbilities{.linksAreFocusStops = true, .numericEdits = true};
+
+// The element of `control` with its properties as they are now.
+TElement ElementOf(const TControl& control);
 
 // Whether a change of `property` on `control` changes the elements of other controls of its form
 // too: a name, which ids and radio groups are made of (their containers' and the controls' that

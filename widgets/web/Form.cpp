@@ -5,8 +5,6 @@
 
 #include <emscripten.h>
 
-#include <vector>
-
 EM_JS(void, sc_line_metrics,
       (int element, const char16_t* face, int length, int pixelHeight, double* metrics), {
           var m = SC.lineMetrics(element, SC.str(face, length), pixelHeight);
@@ -19,21 +17,15 @@ EM_JS(void, sc_close, (int element), { SC.close(element); });
 
 namespace {
 
-// Puts the elements of `container` in the reading order, which the browser's Tab follows (its
-// links, which Tab reaches on a page, after its controls), last first. An element already in its
-// place stays: a field the user is in keeps the focus.
-void ArrangeTabOrder(const TWinControl& container) {
-    const int element = container.Native().element;
-    const std::vector<const TControl*> order =
-        ReadingOrder(container, TLinkStops::AfterTheControls);
-    int before = -1;
-    for (auto i = order.rbegin(); i != order.rend(); ++i) {
-        const int child = (*i)->Native().element;
-        sc_place(element, child, before);
-        before = child;
-        if (const auto* win = dynamic_cast<const TWinControl*>(*i))
-            ArrangeTabOrder(*win);
-    }
+// The browser's Tab follows the elements' order: each is moved right before the next one's.
+void PlaceElement(const TControl& control, const TControl* next) {
+    sc_place(control.Parent()->Native().element, control.Native().element,
+             next ? next->Native().element : -1);
+}
+
+// In a font other than the layout's own, the captions as the page shows them.
+double CaptionsScale(const TForm& form) {
+    return sc_captions_scale(form.Native().element);
 }
 
 } // namespace
@@ -58,13 +50,18 @@ int PeerLineHeight(const TForm& form) {
     return LineHeight(metrics[0], metrics[1]);
 }
 
-// In a font other than the layout's own, the captions as the page shows them.
-double PeerCaptionsScale(const TForm& form) {
-    return sc_captions_scale(form.Native().element);
+// The page's, where a face that fails to load leaves the form in a fallback font.
+const TPeerAbilities& PeerAbilities() {
+    static constexpr TPeerAbilities kPage = [] {
+        TPeerAbilities page = kPageAbilities;
+        page.captionsScale = CaptionsScale;
+        return page;
+    }();
+    return kPage;
 }
 
 void PeerShow(const TForm& form) {
-    ArrangeTabOrder(form);
+    ArrangeInReadingOrder(form, PlaceElement);
     PeerApply(form, prBounds); // with its position, which is taken as the form is shown
     sc_show(form.Native().element);
 }

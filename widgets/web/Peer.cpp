@@ -95,7 +95,7 @@ void Title(const TControl& control) {
 void Update(const TControl& control, int live, bool all) {
     if (!control.HasNative())
         return;
-    Describe(ElementOf(control, false));
+    Describe(ElementOf(control));
     sc_update(control.Native().element, live);
     if (all)
         if (const auto* container = dynamic_cast<const TWinControl*>(&control))
@@ -125,7 +125,7 @@ TNative::~TNative() {
 
 TNative* PeerCreate(const TControl& control) {
     const int parent = control.Parent() ? control.Parent()->Native().element : -1;
-    Describe(ElementOf(control, true));
+    Describe(ElementOf(control));
     const int element = sc_create(parent);
     Title(control);
     return new TNative(element, control);
@@ -167,11 +167,6 @@ bool PeerChecked(const TControl& control) {
 
 int PeerItemIndex(const TControl& control) {
     return sc_item_index(control.Native().element);
-}
-
-// The page gives a label its width as a minimum, and a longer caption widens it.
-int PeerTextWidth(const TControl&, std::u16string_view) {
-    return 0;
 }
 
 // The page's events, from page.js, for the control whose element (or an ancestor's) they hit;

@@ -484,6 +484,8 @@ void ApplyToControl(TNative& native, const TControl& control, TProperty property
     case prBorderStyle: // a form's
     case prFormStyle:
         break;
+    case prNumeric: // never applied (PeerAbilities)
+        break;
     }
 }
 
@@ -532,23 +534,34 @@ bool RouteChildMessage(HWND container, UINT msg, WPARAM wParam, LPARAM lParam, L
     }
 }
 
+namespace {
+
 // The dialog manager walks the tab order in the windows' Z-order, which the library's reading
 // order gives: windows made in it are already in it (a new child goes to the bottom); one made
-// earlier is moved to its place.
+// earlier is moved to its place, right before the next one's (Windows puts a window after
+// another), with its group and tab stop.
+void PlaceChild(const TControl& control, const TControl* next) {
+    const HWND hwnd = control.Native().hwnd;
+    const HWND following = next ? next->Native().hwnd : nullptr;
+    if (!hwnd)
+        return;
+    SetStyleBit(hwnd, WS_GROUP, GroupBits(control) & WS_GROUP);
+    if (control.Kind() == TControlKind::RadioButton)
+        SetStyleBit(hwnd, WS_TABSTOP, GroupBits(control) & WS_TABSTOP);
+    if (next && !following)
+        return;
+    const HWND before =
+        following ? GetWindow(following, GW_HWNDPREV) : GetWindow(hwnd, GW_HWNDLAST);
+    if (before != hwnd) // out of its place
+        SetWindowPos(hwnd,
+                     !following ? HWND_BOTTOM
+                     : before   ? before
+                                : HWND_TOP,
+                     0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 void ArrangeChildren(const TWinControl& container) {
-    HWND after = nullptr;
-    for (const TControl* control : ReadingOrder(container)) {
-        const HWND hwnd = control->Native().hwnd;
-        if (!hwnd)
-            continue;
-        SetStyleBit(hwnd, WS_GROUP, GroupBits(*control) & WS_GROUP);
-        if (control->Kind() == TControlKind::RadioButton)
-            SetStyleBit(hwnd, WS_TABSTOP, GroupBits(*control) & WS_TABSTOP);
-        if (GetWindow(hwnd, GW_HWNDPREV) != after) // out of its place
-            SetWindowPos(hwnd, after ? after : HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = hwnd;
-        if (const auto* win = dynamic_cast<const TWinControl*>(control))
-            ArrangeChildren(*win);
-    }
+    ArrangeInReadingOrder(container, PlaceChild);
 }

@@ -58,13 +58,20 @@ int PeerLineHeight(const TForm& form) {
     return int(TextExtent(FormFont(form, 0), L"0").cy);
 }
 
-int PeerTextWidth(const TControl& control, std::u16string_view text) {
+namespace {
+
+int TextWidth(const TControl& control, std::u16string_view text) {
     return int(TextExtent(FontOf(control), ToWide(text)).cx);
 }
 
-// Windows draws every caption in the layout's font, or its metric twin.
-double PeerCaptionsScale(const TForm&) {
-    return 1.0;
+} // namespace
+
+// Windows draws every caption in the layout's font, or its metric twin; labels keep the width
+// they are given, and links take no focus. An edit's ES_NUMBER would refuse the sign, the blanks
+// and the hexadecimal that a number's field reads, so a numeric edit is a plain one.
+const TPeerAbilities& PeerAbilities() {
+    static constexpr TPeerAbilities kWin32{.textWidth = TextWidth};
+    return kWin32;
 }
 
 void PeerShow(const TForm& form) {
