@@ -1,5 +1,6 @@
 // Every control where the window's layout puts it, at zoom 1 and on a denser screen, and the
-// whole panel zoomed to fit a narrow screen or to fill a phone's; no caption cut.
+// whole panel scaled to fit a narrow screen or to fill a phone's, there with its rows spread for
+// a finger; no caption cut.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -81,19 +82,34 @@ function fits(drawn, box, what, across = box) {
 }
 
 // In another font than the layout's, a label's width is its caption's: only its place and height
-// are the layout's, and its caption must be whole.
-function checkLayout(m, scale, { ownFont = true } = {}) {
+// are the layout's, and its caption must be whole. `scale` across, and `down` (the same unless
+// given).
+function checkLayout(m, scale, { ownFont = true, down = scale } = {}) {
     const s = (v) => v * scale;
-    const slack = scale === 1 ? 0.05 : 1;
+    const d = (v) => v * down;
+    const slack = scale === 1 && down === 1 ? 0.05 : 1;
     for (const [name, [left, top, width, height, parent, caption]] of Object.entries(layout)) {
         const el = m[name];
         assert.ok(el, `no #${name}`);
         if (caption)
             assert.equal(el.text.trim(), caption, `${name}'s caption`);
         const p = m[parent];
+        // On a phone a target smaller than a finger's 24 CSS px grows to them round its place
+        // (phone.test.mjs): a link's caption and a radio button's circle stay where they were.
+        if (down !== scale && (isLabel(name) || /^RadioButton\d$/.test(name))) {
+            const [x, y] = [el.x - p.x, el.y - p.y];
+            assert.ok(x <= s(left) + slack && y <= d(top) + slack &&
+                      x + el.width >= s(left + width) - slack &&
+                      y + el.height >= d(top + height) - slack &&
+                      el.height <= Math.max(24, d(height)) + slack &&
+                      (isLabel(name) || el.width <= Math.max(24, s(width)) + slack),
+                      `${name} at ${x}, ${y}, ${el.width} × ${el.height}: not round its place ` +
+                      `${s(left)}, ${d(top)}, ${s(width)} × ${d(height)}`);
+            continue;
+        }
         near(el.x - p.x, s(left), `${name} left`, slack);
-        near(el.y - p.y, s(top), `${name} top`, slack);
-        near(el.height, s(height), `${name} height`, slack);
+        near(el.y - p.y, d(top), `${name} top`, slack);
+        near(el.height, d(height), `${name} height`, slack);
         if (isLabel(name)) { // a label may grow to fit its caption, never shrink
             if (ownFont)
                 assert.ok(el.width >= s(width) - slack && el.width <= s(width + 5) + slack,
@@ -108,8 +124,8 @@ function checkLayout(m, scale, { ownFont = true } = {}) {
         assert.ok(label, `no label for #${edit}`);
         assert.equal(label.text, caption);
         near(label.x, m[edit].x, `${edit}'s label left`, slack);
-        near(label.y + label.height + s(3), m[edit].y, `${edit}'s label bottom`, slack);
-        near(label.height, s(13), `${edit}'s label height`, slack);
+        near(label.y + label.height + d(3), m[edit].y, `${edit}'s label bottom`, slack);
+        near(label.height, d(13), `${edit}'s label height`, slack);
         if (ownFont)
             assert.ok(label.width >= s(width) - slack, `${edit}'s label width ${label.width}`);
         fits(label.drawn, label, `${edit}'s label`);
@@ -198,7 +214,7 @@ test('a radio button\'s or check box\'s press area reaches into no other control
     await context.close();
 });
 
-test('on a screen narrower than the panel the whole panel zooms to fit', async () => {
+test('on a screen narrower than the panel the whole panel scales to fit', async () => {
     const { page, context } = await session.open({ viewport: { width: 240, height: 480 } });
     const m = await measure(page);
     assert.ok(m.Form1.width <= 240 && m.Form1.width > 200, `the panel is ${m.Form1.width} wide`);
@@ -209,8 +225,9 @@ test('on a screen narrower than the panel the whole panel zooms to fit', async (
 });
 
 // Phones, as Chromium emulates them: the panel fills the width but for 8 px each side, every box
-// and caption in proportion, the text grown with it, nothing cut or scrolled off; and pinch zoom
-// allowed.
+// and caption in proportion across, the text grown with it, nothing cut or scrolled off; and pinch
+// zoom allowed. Down, the rows spread so that the layout's closest targets, two 17-pixel radio
+// buttons one under the other, are 25 CSS px apart, each with the 24 a finger needs.
 const phones = [[375, 667], [360, 800], [320, 568]];
 test('on a phone the whole panel scales to fill the width, and pinch zoom stays', async (t) => {
     const { page: desk, context: deskContext } = await session.open();
@@ -223,9 +240,9 @@ test('on a phone the whole panel scales to fill the width, and pinch zoom stays'
             const m = await measure(page);
             near(m.Form1.x, 8, 'the panel\'s left margin', 0.5);
             near(m.Form1.width, width - 16, 'the panel\'s width', 0.5);
-            const scale = m.Form1.width / formWidth;
-            near(m.Form1.height, formHeight * scale, 'the panel\'s height', 1);
-            checkLayout(m, scale);
+            const scale = m.Form1.width / formWidth, down = Math.max(scale, 25 / 17);
+            near(m.Form1.height, formHeight * down, 'the panel\'s height', 1);
+            checkLayout(m, scale, { down });
             for (const name of ['Label1', 'Label4', 'ButtonOK', 'CBCO'])
                 near(m[name].drawn.width, atOne[name].drawn.width * scale,
                      `${name}'s caption's width`, 1);

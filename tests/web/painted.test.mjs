@@ -1,5 +1,5 @@
 // The form is in the page's HTML, as the window's program lays it out: it shows, every control
-// in its place, with no script at all, and zoomed to a phone's screen from its first paint; what
+// in its place, with no script at all, and fitted to a phone's screen from its first paint; what
 // the user does on it before the program has started is handed to the program once it has, each
 // thing once; and the program takes the page's elements for its controls rather than making
 // others beside them.
@@ -177,7 +177,7 @@ test('Calculate pressed before the program has started is handled once: one comp
     await context.close();
 });
 
-test('on a phone the form the page was written with is zoomed to the screen as it is first ' +
+test('on a phone the form the page was written with is fitted to the screen as it is first ' +
      'painted, and stays so once the program has it', async () => {
     const width = 375;
     const { context, page, held } = await heldPage({ viewport: { width, height: 667 },

@@ -2,9 +2,12 @@
 // a tap anywhere in a radio button's or check box's press area, the gaps round it included, acts
 // on it while a kind's caption stays a link; the complaint box grows as the panel does; the size
 // fields ask for the digits keyboard, and a hardware keyboard still types whatever the guard
-// reads.
+// reads. On phones of several widths, what a page-quality audit measures: every text at the size
+// the browser computes for it, and every target as large as a finger needs.
 
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import { applies, rows } from './cases.mjs';
 import { kinds, shopAddress, startSession, until, user } from './harness.mjs';
@@ -105,6 +108,7 @@ test('on a phone a tap on a kind\'s caption opens its page and leaves the kind a
     await context.close();
 });
 
+// Its text still wraps at half the page's width (complaints.test.mjs), a shorter line on a phone.
 test('on a phone the complaint box grows as the panel does', async () => {
     const sizes = [];
     for (const options of [{}, phone]) {
@@ -114,15 +118,120 @@ test('on a phone the complaint box grows as the panel does', async () => {
         await act.click('#ButtonOK');
         await page.waitForSelector('#MessageBox[open]');
         sizes.push({ panel: (await box(page, '#Form1')).width, ok: await box(page, '#MessageBoxOK'),
-                     text: await box(page, '#MessageBoxText') });
+                     font: await page.locator('#MessageBoxText').evaluate((t) =>
+                         parseFloat(getComputedStyle(t).fontSize)) });
         await context.close();
     }
     const [desk, onPhone] = sizes, scale = onPhone.panel / desk.panel;
-    for (const what of ['ok', 'text'])
-        for (const side of ['width', 'height'])
-            assert.ok(Math.abs(onPhone[what][side] - desk[what][side] * scale) <= 1,
-                      `the box's ${what} ${side}: ${onPhone[what][side]}, at the panel's scale ` +
-                      `${desk[what][side] * scale}`);
+    for (const side of ['width', 'height'])
+        assert.ok(Math.abs(onPhone.ok[side] - desk.ok[side] * scale) <= 1,
+                  `the box's OK ${side}: ${onPhone.ok[side]}, at the panel's scale ` +
+                  `${desk.ok[side] * scale}`);
+    assert.ok(Math.abs(onPhone.font - desk.font * scale) <= 0.01,
+              `the box's text at ${onPhone.font} px, at the panel's scale ${desk.font * scale}`);
+});
+
+// Phones as Chromium emulates them: the layout's tests' and the one Lighthouse's audit takes
+// (412 × 823), each with whether the form's text reaches there the 12 CSS px the audit calls
+// legible. The window's 11-pixel text, across 318 pixels, does from screens 363 px wide on, with
+// the margins; narrower, it stays in proportion, so that the window fits.
+const phones = [[412, 823, true], [375, 667, true], [360, 800, false], [320, 568, false]];
+const onPhone = (width, height) => ({ viewport: { width, height }, deviceScaleFactor: 2,
+                                      isMobile: true, hasTouch: true });
+
+// Every text of the form and of the complaint box, with the element that shows it: its computed
+// size and the zoom the browser draws it at (1 unless a CSS zoom of it or an ancestor).
+const texts = (page) => page.evaluate(() => {
+    const out = [];
+    const holders = new Set();
+    for (const root of document.querySelectorAll('.form, #MessageBox')) {
+        const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        for (let node; (node = walker.nextNode());)
+            if (node.data.trim()) holders.add(node.parentElement);
+        for (const field of root.querySelectorAll('input:not([type=radio]):not([type=checkbox]), textarea'))
+            holders.add(field);
+    }
+    let n = 0;
+    for (const el of holders) {
+        const style = getComputedStyle(el);
+        out.push({ what: `${el.id || el.localName} ${++n}: "${(el.value ?? el.textContent).trim().slice(0, 20)}"`,
+                   size: parseFloat(style.fontSize), zoom: el.currentCSSZoom ?? 1 });
+    }
+    return out;
+});
+
+const openComplaint = async (page) => {
+    const act = user(page);
+    await act.retype('#EditWidth', '');
+    await act.click('#ButtonOK');
+    await page.waitForSelector('#MessageBox[open]');
+};
+
+test('on a phone every text is shown at the size the browser computes, grown with the panel',
+     async (t) => {
+    const measured = async (options) => {
+        const { page, context } = await session.open(options);
+        const panel = (await box(page, '#Form1')).width;
+        const rest = await texts(page);
+        await openComplaint(page);
+        const all = [...rest, ...await texts(page)];
+        await context.close();
+        return { panel, all };
+    };
+    const desk = await measured({});
+    for (const [width, height, legible] of phones) {
+        await t.test(`${width} × ${height}`, async () => {
+            const { panel, all } = await measured(onPhone(width, height));
+            const scale = panel / desk.panel;
+            assert.deepEqual(all.map((x) => x.what), desk.all.map((x) => x.what));
+            const wrong = all.filter((x, i) => x.zoom !== 1 ||
+                                               Math.abs(x.size - desk.all[i].size * scale) > 0.01 ||
+                                               (legible && x.size < 12))
+                .map((x, i) => `${x.what}: ${x.size} px at zoom ${x.zoom}`);
+            assert.deepEqual(wrong, [], `at the panel's scale ${scale.toFixed(3)}`);
+        });
+    }
+});
+
+// What a page-quality audit takes for a target: an element a finger presses that takes the focus
+// (axe-core's target-size rule, which Lighthouse runs). Each must be 24 × 24 CSS px at least, with
+// no other target over it, at rest, with the materials' rule having disabled the check box, and
+// with the complaint box open.
+const axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+                                 'utf8');
+const targets = (page) => page.evaluate(async () => {
+    const small = [];
+    for (const el of document.querySelectorAll(
+        '.form input:not(:disabled), .form button, .form textarea, .form [role=link], ' +
+        '#MessageBox[open] button')) {
+        const r = el.getBoundingClientRect();
+        if (r.width < 24 || r.height < 24)
+            small.push(`${el.id || el.closest('[id]').id + ' ' + (el.value || el.type)}: ` +
+                       `${r.width.toFixed(2)} × ${r.height.toFixed(2)}`);
+    }
+    const result = await window.axe.run(document, { runOnly: ['target-size'] });
+    const audit = [...result.violations, ...result.incomplete].flatMap((v) =>
+        v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}: ${n.failureSummary}`));
+    return { small, audit };
+});
+
+test('on a phone every target is at least 24 × 24 CSS px, as the audit measures it',
+     async (t) => {
+    for (const [width, height] of phones) {
+        await t.test(`${width} × ${height}`, async () => {
+            const { page, context } = await session.open(onPhone(width, height));
+            await page.evaluate(axeSource);
+            const states = { 'at rest': await targets(page) };
+            await user(page).chooseMaterial(1);
+            states['the check box disabled'] = await targets(page);
+            await openComplaint(page);
+            states['the complaint box open'] = await targets(page);
+            const none = { small: [], audit: [] };
+            assert.deepEqual(states, { 'at rest': none, 'the check box disabled': none,
+                                       'the complaint box open': none });
+            await context.close();
+        });
+    }
 });
 
 test('the size fields ask for the digits keyboard and take every key the guard reads',

@@ -83,17 +83,19 @@ std::optional<std::u16string> OwnName(const TControl& control) {
     return name.empty() ? std::nullopt : std::optional<std::u16string>(name);
 }
 
-TDeclaration Px(const char* property, double value) {
-    return {property, value, "px", {}};
+// A length in CSS pixels as a bare number, of which the page's style makes the element's place and
+// size at the page's fit to the screen (page.css: --fit across, --fit-y down); CSS pixels need no
+// rounding: the browser maps them to the device's pixels. The style makes a label's width its
+// least, so that it grows to its caption rather than cutting it.
+TDeclaration Length(const char* property, double value) {
+    return {property, value, "", {}};
 }
 
-// CSS pixels need no rounding: the browser maps them to the device's pixels. A label grows to its
-// caption rather than cutting it.
-void Bounds(TElement& element, const TBounds& b, bool label) {
-    element.style.push_back(Px("left", b.left));
-    element.style.push_back(Px("top", b.top));
-    element.style.push_back(Px("height", b.height));
-    element.style.push_back(Px(label ? "min-width" : "width", b.width));
+void Bounds(TElement& element, const TBounds& b) {
+    element.style.push_back(Length("--left", b.left));
+    element.style.push_back(Length("--top", b.top));
+    element.style.push_back(Length("--width", b.width));
+    element.style.push_back(Length("--height", b.height));
 }
 
 std::u16string ColorOf(TColor color) {
@@ -166,14 +168,15 @@ TElement FormElement(const TForm& form) {
     panel.Set("class", u"panel").Set("id", IdOf(form));
     panel.control = true;
     const TBounds b = ScaledBounds(form);
-    panel.style.push_back(Px("width", b.width));
-    panel.style.push_back(Px("height", b.height));
+    panel.style.push_back(Length("--width", b.width));
+    panel.style.push_back(Length("--height", b.height));
     panel.style.push_back({"--scale", form.LayoutScale(), "", {}});
     std::u16string font, line;
     if (form.FontHeight() > 0) {
-        font = Number(form.FontHeight()) + u"px " + Quoted(FaceOf(form.FontFamily())) + u"," +
-               Quoted(form.FontFamily()) + u",sans-serif";
-        line = u"calc(" + Number(kLayoutLineHeight) + u"px * var(--scale))";
+        font = u"calc(" + Number(form.FontHeight()) + u"px * var(--fit)) " +
+               Quoted(FaceOf(form.FontFamily())) + u"," + Quoted(form.FontFamily()) +
+               u",sans-serif";
+        line = u"calc(" + Number(kLayoutLineHeight) + u"px * var(--scale) * var(--fit))";
     }
     panel.style.push_back({"font", 0, nullptr, font});
     panel.style.push_back({"line-height", 0, nullptr, line});
@@ -339,7 +342,7 @@ TElement ElementOf(const TControl& control) {
                 item.children.push_back(std::move(input));
                 Content(item, group.Items()[static_cast<std::size_t>(i)]);
                 const TBounds b = RadioItemBounds(group, i);
-                Bounds(item, b, false);
+                Bounds(item, b);
                 e.children.push_back(std::move(item));
             }
         }
@@ -347,7 +350,7 @@ TElement ElementOf(const TControl& control) {
     }
     }
     e.control = true;
-    Bounds(e, ScaledBounds(control), kind == TControlKind::Label);
+    Bounds(e, ScaledBounds(control));
     Font(e, control.Font());
     return e;
 }

@@ -8,7 +8,7 @@ var SC = {
   busy: false,   // a message box is open: the program waits in ShowMessage and takes no events
   later: [],     // calls into the program that came while it waited, run once the box is closed
   sep: 0,        // the decimal separator's UTF-16 code; 0 until it is read
-  frames: [],    // the forms' outer boxes (caption and panel), which a narrow screen zooms
+  frames: [],    // the forms' outer boxes (caption and panel), which a narrow screen fits
   started: false, // the program has its form and has heard what the user did before (replay)
   heard: {},     // the kind and ownness of each type of page event the program hears, by type
 
@@ -185,7 +185,7 @@ var SC = {
   // the radio buttons and check boxes of its container are worked out again.
   placed: function (el) {
     if (el._root !== el) {
-      el._root._width = parseFloat(el.style.width) || 0;
+      el._root._width = SC.length(el, "--width");
       SC.fit();
     } else {
       SC.reachLater(el.parentElement);
@@ -197,6 +197,11 @@ var SC = {
   place: function (parent, child, before) {
     var p = SC.els[parent], el = SC.els[child], ref = before < 0 ? null : SC.els[before];
     if (el.parentNode !== p || el.nextSibling !== ref) p.insertBefore(el, ref);
+  },
+
+  // One of the lengths of an element's place and size (Element.cpp), in CSS pixels at a fit of 1.
+  length: function (el, property) {
+    return parseFloat(el.style.getPropertyValue(property)) || 0;
   },
 
   // The link label `node` is in, or null.
@@ -214,16 +219,15 @@ var SC = {
     box._reach = true;
     Promise.resolve().then(function () {
       box._reach = false;
-      var px = function (el, p) { return parseFloat(el.style[p]) || 0; };
+      var px = SC.length;
       var all = Array.from(box.children).filter(function (el) {
         return el._h !== undefined && el.classList.contains("control");
       }).map(function (el) {
-        var l = px(el, "left"), t = px(el, "top");
-        return { el: el, l: l, t: t, r: l + (px(el, "width") || px(el, "minWidth")),
-                 b: t + px(el, "height"),
+        var l = px(el, "--left"), t = px(el, "--top");
+        return { el: el, l: l, t: t, r: l + px(el, "--width"), b: t + px(el, "--height"),
                  target: el.classList.contains("radio") || el.classList.contains("check") };
       });
-      var width = px(box, "width"), height = px(box, "height");
+      var width = px(box, "--width"), height = px(box, "--height");
       for (var a of all) {
         if (!a.target) continue;
         // Each side: the gap to the container's edge, or to the nearest control across from it.
@@ -242,7 +246,7 @@ var SC = {
         for (var side in sides) {
           var gap = Math.max(0, sides[side][0]);
           if (sides[side][1]) gap /= 2;
-          a.el.style.setProperty("--reach-" + side, (gap <= a.b - a.t ? gap : 0) + "px");
+          a.el.style.setProperty("--reach-" + side, gap <= a.b - a.t ? gap : 0);
         }
       }
     });
@@ -269,7 +273,7 @@ var SC = {
   // The ascent and descent of a line of "0" in the form's font (its face `face`, `px` pixels
   // high), in CSS pixels, of which the program makes the line as the desktop does (LineHeight).
   lineMetrics: function (h, face, px) {
-    var panel = SC.els[h], font = panel.style.font;
+    var panel = SC.els[h];
     // In the site's face the height comes from the font file's metrics, whichever copy the
     // browser takes: it is known before the font has loaded. Should the face fail, the browser
     // falls back to another font, and the form is laid out again in that.
@@ -299,15 +303,17 @@ var SC = {
       hear(true);
       return [px * metrics.ascent / 100, px * metrics.descent / 100];
     }
+    // The font at its own size: the panel shows it times its fit to the screen.
+    var style = getComputedStyle(panel), fit = parseFloat(style.getPropertyValue("--fit")) || 1;
     var ctx = document.createElement("canvas").getContext("2d");
-    ctx.font = font;
+    ctx.font = px + "px " + style.fontFamily;
     var m = ctx.measureText("0");
     if (m.fontBoundingBoxAscent !== undefined)
       return [m.fontBoundingBoxAscent, m.fontBoundingBoxDescent];
     var probe = SC.make("span");
     probe.textContent = "0";
     panel.append(probe);
-    var height = probe.getBoundingClientRect().height;
+    var height = probe.getBoundingClientRect().height / fit;
     probe.remove();
     return [height, 0];
   },
@@ -367,18 +373,18 @@ var SC = {
     SC.els[h]._root.hidden = true;
   },
 
-  // Each form zoomed to the screen, as early.js's SC_FIT says. At the start the window's width
+  // Each form fitted to the screen, as early.js's SC_FIT says. At the start the window's width
   // stands for the page's, as it needs no layout, so building the form forces none; after a resize
   // the page's own width, without a scroll bar.
   fit: function (e) {
-    var page = e ? document.documentElement.clientWidth : innerWidth, zoom = "";
-    for (var frame of SC.frames) {
-      frame.style.zoom = SC_FIT.zoom(frame._width || 0, page);
-      zoom = zoom || frame.style.zoom;
-    }
+    var page = e ? document.documentElement.clientWidth : innerWidth, fit = "";
+    for (var frame of SC.frames) fit = SC_FIT.set(frame, frame._width || 0, page) || fit;
     // On a phone the message box grows as the form does.
     var box = document.getElementById("MessageBox");
-    if (box) box.style.zoom = SC_FIT.phone(page) ? zoom : "";
+    if (box) {
+      if (SC_FIT.phone(page) && fit !== "") box.style.setProperty("--fit", fit);
+      else box.style.removeProperty("--fit");
+    }
   },
 
   // The message box, one <dialog> for the page, built before the program starts; open only while

@@ -6,24 +6,35 @@
 // once the form has been painted, so that nothing but the page itself comes before that paint.
 
 // The fit to a narrow screen, which page.js keeps up once the program has the form: on a screen
-// narrower than a form, and on a phone's up to 480 CSS pixels wide, the form is zoomed to fill the
-// width but for a small margin, its text and targets growing with it and its proportions kept.
-// The form the page was written with is zoomed so as it is parsed, before it is first painted.
+// narrower than a form, and on a phone's up to 480 CSS pixels wide, the form is laid out to fill
+// the width but for a small margin, its text and targets growing with it (page.css: every length
+// of the form times its --fit), so that what the browser computes is what it shows; on a phone its
+// rows spread down so that each target takes a finger. The form the page was written with is
+// fitted so as it is parsed, before it is first painted.
 var SC_FIT = {
   phone: function (page) {
     return page <= 480 && matchMedia("(pointer: coarse)").matches;
   },
-  // The zoom of a form `width` CSS pixels wide on a page `page` wide, or "" for none.
-  zoom: function (width, page) {
+  // The fit of a form `width` CSS pixels wide (at a fit of 1) on a page `page` wide, or "" for
+  // none.
+  fit: function (width, page) {
     var room = page - 16;
     return width > 0 && room > 0 && (width > room || SC_FIT.phone(page)) ? room / width : "";
+  },
+  // Fits `frame`, a form's outer box, and says whether the page is a phone's (page.css).
+  set: function (frame, width, page) {
+    var fit = SC_FIT.fit(width, page);
+    if (fit === "") frame.style.removeProperty("--fit");
+    else frame.style.setProperty("--fit", fit);
+    document.documentElement.classList.toggle("phone", SC_FIT.phone(page));
+    return fit;
   },
 };
 new MutationObserver(function (records, observer) {
   var panel = document.querySelector(".form > .panel");
   if (!panel) return;
   observer.disconnect();
-  panel.parentNode.style.zoom = SC_FIT.zoom(panel.getBoundingClientRect().width, innerWidth);
+  SC_FIT.set(panel.parentNode, panel.getBoundingClientRect().width, innerWidth);
 }).observe(document.documentElement, {childList: true, subtree: true});
 
 var SC_KEPT = (function () {
