@@ -18,7 +18,7 @@ void Notify(const TNotifyEvent& event, TObject* sender) {
 // its children in creation order (the Win32 Z-order, the page's elements) then already follows.
 void MakeNatives(const TWinControl& container) {
     for (const TControl* control : ReadingOrder(container)) {
-        control->Native();
+        Native(*control);
         if (const auto* win = dynamic_cast<const TWinControl*>(control))
             MakeNatives(*win);
     }
@@ -26,7 +26,7 @@ void MakeNatives(const TWinControl& container) {
 
 // A label's native width depends on its caption and font.
 void LabelChanged(const TControl& control) {
-    if (control.Kind() == TControlKind::Label && control.HasNative())
+    if (KindOf(control) == TControlKind::Label && HasNative(control))
         PeerApply(control, prBounds);
 }
 
@@ -52,11 +52,14 @@ TControl::TControl(TWinControl* parent, TControlKind kind) : parent_(parent), ki
 
 TControl::~TControl() = default;
 
+// A native part is made for the control itself, whichever way the library or a backend reaches
+// it: every control is the program's own object (made with new), which the toolkit then reports
+// its events on.
 TNative& TControl::Native() const {
     if (!native_) {
         if (parent_)
             parent_->Native();
-        native_.reset(PeerCreate(*this));
+        native_.reset(PeerCreate(const_cast<TControl&>(*this)));
     }
     return *native_;
 }
@@ -242,7 +245,7 @@ void TRadioButton::SetChecked(bool checked) {
 // Radio buttons with the same parent exclude each other, whatever lies between them.
 void TRadioButton::UncheckSiblings() {
     for (const auto& sibling : Parent()->Controls())
-        if (sibling.get() != this && sibling->Kind() == TControlKind::RadioButton) {
+        if (sibling.get() != this && KindOf(*sibling) == TControlKind::RadioButton) {
             auto& radio = static_cast<TRadioButton&>(*sibling);
             if (radio.checked_ || radio.Checked()) {
                 radio.checked_ = false;
@@ -318,15 +321,15 @@ void TForm::SetFont(std::u16string_view family, int pixelHeight) {
     Relayout(*this);
 }
 
-void Relayout(const TForm& form) {
-    form.Changed(prFont);
+void Relayout(TForm& form) {
+    Changed(form, prFont);
     const int lineHeight = PeerLineHeight(form);
     form.scale_ = lineHeight == kLayoutLineHeight || lineHeight <= 0
                       ? 1.0
                       : double(lineHeight) / kLayoutLineHeight;
     for (int pass = 0; pass < 2; ++pass) {
         ApplyToAll(form, prBounds); // every control placed again
-        form.Changed(prBounds);
+        Changed(form, prBounds);
         const double wider = form.Showing() ? CaptionsScale(form) : 1.0;
         if (wider <= 1.0)
             break;
@@ -361,9 +364,9 @@ void TForm::Close() {
 // change coming back, or nothing new) or otherwise: the user's change, known from then on.
 
 bool DeliverEvent(TControl& control, const TPeerEvent& event) {
-    if (!control.HasNative()) // the native part reports its own making: it has the properties
+    if (!HasNative(control)) // the native part reports its own making: it has the properties
         return false;
-    switch (control.Kind()) {
+    switch (KindOf(control)) {
     case TControlKind::Edit:
         if (event.kind == TPeerEventKind::Edited) { // typing, deleting, pasting, dropping
             auto& edit = static_cast<TLabeledEdit&>(control);
@@ -448,14 +451,14 @@ bool DeliverEvent(TControl& control, const TPeerEvent& event) {
 TBounds ScaledBounds(const TControl& control) {
     const TForm* form = control.Form();
     const double scale = form ? form->LayoutScale() : 1.0;
-    if (control.Kind() == TControlKind::Form)
+    if (KindOf(control) == TControlKind::Form)
         return {0, 0, form->ClientWidth() * scale, form->ClientHeight() * scale};
     TBounds bounds{control.Left() * scale, control.Top() * scale, control.Width() * scale,
                    control.Height() * scale};
     // A caption wider than the label in this font widens the label rather than being cut, where
     // the toolkit's labels do not widen by themselves.
     const auto textWidth = PeerAbilities().textWidth;
-    if (control.Kind() == TControlKind::Label && textWidth) {
+    if (KindOf(control) == TControlKind::Label && textWidth) {
         const int needed = textWidth(control, static_cast<const TLabel&>(control).Caption()) + 1;
         bounds.width = std::max(bounds.width, double(needed));
     }
@@ -464,7 +467,7 @@ TBounds ScaledBounds(const TControl& control) {
 
 void ApplyToAll(const TWinControl& container, TProperty property) {
     for (const auto& child : container.Controls()) {
-        child->Changed(property);
+        Changed(*child, property);
         if (const auto* win = dynamic_cast<const TWinControl*>(child.get()))
             ApplyToAll(*win, property);
     }
@@ -474,10 +477,10 @@ std::vector<TProperty> PropertiesToMake(const TControl& control) {
     std::vector<TProperty> properties{prName, prText, prBounds, prFocusControl};
     if (!control.Enabled())
         properties.push_back(prEnabled);
-    if (control.Kind() == TControlKind::Form || control.Font().Style() ||
+    if (KindOf(control) == TControlKind::Form || control.Font().Style() ||
         control.Font().Color() != clWindowText)
         properties.push_back(prFont);
-    switch (control.Kind()) {
+    switch (KindOf(control)) {
     case TControlKind::Form:
         properties.push_back(prBorderStyle);
         break;
@@ -503,7 +506,7 @@ std::vector<TProperty> PropertiesToMake(const TControl& control) {
 }
 
 std::u16string_view TextOf(const TControl& control) {
-    switch (control.Kind()) {
+    switch (KindOf(control)) {
     case TControlKind::Form:
         return static_cast<const TForm&>(control).Caption();
     case TControlKind::Label:
@@ -527,13 +530,13 @@ std::u16string_view TextOf(const TControl& control) {
 }
 
 bool ReadOnlyOf(const TControl& control) {
-    return control.Kind() == TControlKind::Edit
+    return KindOf(control) == TControlKind::Edit
                ? static_cast<const TLabeledEdit&>(control).ReadOnly()
                : static_cast<const TMemo&>(control).ReadOnly();
 }
 
 bool CheckedOf(const TControl& control) {
-    return control.Kind() == TControlKind::CheckBox
+    return KindOf(control) == TControlKind::CheckBox
                ? static_cast<const TCheckBox&>(control).checked_
                : static_cast<const TRadioButton&>(control).checked_;
 }
@@ -562,7 +565,7 @@ TBounds RadioItemBounds(const TRadioGroup& group, int index) {
 }
 
 bool IsLink(const TControl& control) {
-    return control.Kind() == TControlKind::Label &&
+    return KindOf(control) == TControlKind::Label &&
            static_cast<bool>(static_cast<const TLabel&>(control).OnMouseDown);
 }
 
@@ -570,7 +573,7 @@ std::vector<const TControl*> ReadingOrder(const TWinControl& container) {
     const bool linksLast = PeerAbilities().linksAreFocusStops;
     std::vector<const TControl*> labels, linked, order;
     for (const auto& child : container.Controls())
-        if (child->Kind() == TControlKind::Label)
+        if (KindOf(*child) == TControlKind::Label)
             (linksLast && IsLink(*child) ? linked : labels).push_back(child.get());
     for (const TWinControl* stop : container.TabStops()) {
         for (const TControl*& label : labels)
@@ -711,7 +714,7 @@ const TLabel* LabelNaming(const TControl& control) {
     if (!control.Parent())
         return nullptr;
     for (const auto& sibling : control.Parent()->Controls())
-        if (sibling->Kind() == TControlKind::Label &&
+        if (KindOf(*sibling) == TControlKind::Label &&
             static_cast<const TLabel&>(*sibling).FocusControl() == &control)
             return static_cast<const TLabel*>(sibling.get());
     return nullptr;
@@ -720,7 +723,7 @@ const TLabel* LabelNaming(const TControl& control) {
 std::u16string_view AccessibleNameOf(const TControl& control) {
     if (const TLabel* label = LabelNaming(control))
         return label->Caption();
-    if (control.Kind() == TControlKind::Label)
+    if (KindOf(control) == TControlKind::Label)
         return {};
     return static_cast<const TWinControl&>(control).AccessibleName();
 }

@@ -35,6 +35,7 @@
 struct TNative;                // a backend's part of one control
 enum class TControlKind : int; // what a control is (Peer.h)
 struct TPeerEvent;             // what a toolkit reports (Peer.h)
+struct TLibraryAccess;         // the form library's own reach into a control (Peer.h)
 
 class TObject {
 public:
@@ -105,21 +106,33 @@ public:
     TForm* Form() const; // the form the control is on (itself, for a form), or null
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
-    TControlKind Kind() const { return kind_; }
-    // The toolkit's part of the control, made on first use (its parents' first) with every
-    // property the control has by then; the form makes the rest when it is shown.
-    TNative& Native() const;
-    bool HasNative() const { return native_ != nullptr; }
-
-    // Hands a changed property (Peer.h) to the toolkit's part, if that exists yet.
-    void Changed(unsigned property) const;
 
 protected:
     TControl(TWinControl* parent, TControlKind kind);
 
 private:
+    // The peer machinery, the library's own: its controls' classes, and its shared half and
+    // backends through TLibraryAccess (Peer.h), which window code does not include.
+    friend struct TLibraryAccess;
     friend class TFont;
+    friend class TWinControl;
+    friend class TLabel;
+    friend class TLabeledEdit;
+    friend class TMemo;
+    friend class TButton;
+    friend class TCheckBox;
+    friend class TRadioButton;
+    friend class TGroupBox;
+    friend class TRadioGroup;
     friend class TForm;
+
+    TControlKind Kind() const { return kind_; }
+    // The toolkit's part of the control, made on first use (its parents' first) with every
+    // property the control has by then; the form makes the rest when it is shown.
+    TNative& Native() const;
+    bool HasNative() const { return native_ != nullptr; }
+    // Hands a changed property (Peer.h) to the toolkit's part, if that exists yet.
+    void Changed(unsigned property) const;
 
     TWinControl* parent_;
     const TControlKind kind_;
@@ -333,14 +346,14 @@ public:
     double LayoutScale() const { return scale_; }
 
 private:
-    friend void Relayout(const TForm& form);
+    friend void Relayout(TForm& form);
     std::u16string caption_;
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     TPosition position_ = TPosition::poDefault;
     std::u16string fontFamily_;
     int fontHeight_ = 0;
-    mutable double scale_ = 1.0; // of the toolkit's measure of the font (Relayout)
+    double scale_ = 1.0; // of the toolkit's measure of the font (Relayout)
     int clientWidth_ = 0, clientHeight_ = 0;
     bool shown_ = false;
 };

@@ -7,6 +7,11 @@
 // they are then, when its form is shown or when the backend needs it earlier; a later change of a
 // property is one PeerApply.
 
+#ifndef SIGNCALC_FORM_LIBRARY
+#error                                                                                             \
+    "Peer.h is the form library's own (its shared half, its backends, their tests): include Forms.h"
+#endif
+
 #include "Forms.h"
 
 #include <optional>
@@ -64,6 +69,31 @@ struct TPeerEvent {
     double x = 0, y = 0; // a press: in the toolkit's pixels from the control's top left corner
 };
 
+// The form library's own reach into a control, for its shared half and its backends: what a
+// control is, its native part and a change to hand to it. Forms.h keeps them private, so that
+// window code, which includes only Forms.h, cannot reach the peer machinery.
+struct TLibraryAccess {
+    static TControlKind Kind(const TControl& control) { return control.Kind(); }
+    static TNative& Native(const TControl& control) { return control.Native(); }
+    static bool HasNative(const TControl& control) { return control.HasNative(); }
+    static void Changed(const TControl& control, unsigned property) { control.Changed(property); }
+};
+inline TControlKind KindOf(const TControl& control) {
+    return TLibraryAccess::Kind(control);
+}
+// The control's native part, made on first use (its parents' first) with every property the
+// control has by then; the form makes the rest when it is shown.
+inline TNative& Native(const TControl& control) {
+    return TLibraryAccess::Native(control);
+}
+inline bool HasNative(const TControl& control) {
+    return TLibraryAccess::HasNative(control);
+}
+// Hands a changed property to the control's native part, if that exists yet.
+inline void Changed(const TControl& control, TProperty property) {
+    TLibraryAccess::Changed(control, property);
+}
+
 // The toolkit's event, handed to the library: true when it raised an event the program handles
 // (a link's press, say), so that the toolkit's own reaction to it is not wanted.
 bool DeliverEvent(TControl& control, const TPeerEvent& event);
@@ -98,8 +128,9 @@ const TPeerAbilities& PeerAbilities();
 std::optional<int> PeerRunLoop();
 
 // Makes the native part of `control` (its parent's exists) with all its properties; the control
-// owns it, and PeerDestroy destroys it.
-TNative* PeerCreate(const TControl& control);
+// owns it, and PeerDestroy destroys it. The native part may keep the control, to hand it the
+// toolkit's events (DeliverEvent) until PeerDestroy.
+TNative* PeerCreate(TControl& control);
 // Destroys it (with the native parts of its children, which go first in TControl's destructor).
 void PeerDestroy(TNative* native);
 // Applies one changed property (a TProperty bit) to an existing native part.
@@ -114,8 +145,9 @@ int PeerItemIndex(const TControl& control);
 // (LineHeight), in the toolkit's pixels; 0 when it cannot be told.
 int PeerLineHeight(const TForm& form);
 // Puts the form's native parts in the reading order where the toolkit's focus cycle follows it
-// (ArrangeInReadingOrder), centres the form where CentredNow says so, and shows it.
-void PeerShow(const TForm& form);
+// (ArrangeInReadingOrder), centres the form where CentredNow says so, and shows it; where the
+// toolkit measures the form's font otherwise by then, it lays the form out again (Relayout).
+void PeerShow(TForm& form);
 void PeerClose(const TForm& form);
 void PeerMessageBox(std::u16string_view title, std::u16string_view text);
 
@@ -144,7 +176,7 @@ TPixelBounds PixelBounds(const TBounds& bounds);
 // Lays the form out again in its font as the toolkit measures it now (a face that failed to load
 // and fell back, a monitor of another density): the font applied again, the layout scale, and
 // every control placed in it. TForm::SetFont does so with its new font.
-void Relayout(const TForm& form);
+void Relayout(TForm& form);
 
 // Applies `property` to every control under `container` whose native part exists.
 void ApplyToAll(const TWinControl& container, TProperty property);

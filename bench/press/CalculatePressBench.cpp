@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     TForm1 form;
     Form1 = &form;
     form.Show();
-    QWidget* window = form.Native().widget;
+    QWidget* window = Native(form).widget;
     if (!QTest::qWaitForWindowExposed(window)) {
         std::fprintf(stderr, "calculate_press_bench: the window was never shown\n");
         return 1;

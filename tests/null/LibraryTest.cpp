@@ -109,13 +109,13 @@ TEST_F(NullTest, OnChangeFollowsEachRealChangeOfText) {
         SCOPED_TRACE(step.Where());
         const auto gesture = changed.Step(step);
         if (gesture == cases::ChangeEdit::Gesture::Show) {
-            ASSERT_FALSE(edit->HasNative());
+            ASSERT_FALSE(HasNative(*edit));
             form_.Show();
         } else if (gesture == cases::ChangeEdit::Gesture::Type) {
             null::Type(*edit, step.Text(1));
         }
         EXPECT_EQ(edit->Text(), step.Text(2));
-        if (edit->HasNative()) {
+        if (HasNative(*edit)) {
             EXPECT_EQ(null::NativeOf(*edit).text, step.Text(2));
         }
         EXPECT_EQ(changed.changes, step.Int(3));
@@ -223,7 +223,7 @@ TEST_F(NullTest, WhatAControlIsGivenBeforeItsNativePartIsShownWhenItIs) {
             static_cast<TLabeledEdit*>(control)->SetNumeric(row.Yes(2));
         else
             FAIL() << "no property " << property;
-        ASSERT_FALSE(control->HasNative());
+        ASSERT_FALSE(HasNative(*control));
         form.Show();
         const TNative& shown = null::NativeOf(*control);
         if (property == "Enabled")
@@ -383,7 +383,7 @@ TEST_F(NullTest, NativePartsMadeEarlyAreMovedIntoTheReadingOrder) {
         }
         for (const std::string& early : cases::Words(row[0])) {
             ASSERT_TRUE(controls.count(early)) << "no control " << early;
-            controls[early]->Native();
+            Native(*controls[early]);
         }
         form.Show();
         std::u16string natives;
@@ -443,7 +443,7 @@ TEST_F(NullTest, AFormIsCentredOnItsFirstShowingOnly) {
         for (std::size_t i = 0; i < cases::Words(row[1]).size(); ++i) {
             if (i > 0)
                 form.Close();
-            const int before = form.HasNative() ? null::NativeOf(form).centrings : 0;
+            const int before = HasNative(form) ? null::NativeOf(form).centrings : 0;
             form.Show();
             centred += (centred.empty() ? "" : " ") +
                        std::string(null::NativeOf(form).centrings > before ? "yes" : "no");
@@ -525,7 +525,9 @@ TEST_F(NullTest, EachCrLfOrCrLfIsOneLineBreak) {
 
 // A main form that tells, as it is destroyed, how many times it was shown.
 struct TMainForm : TForm {
-    ~TMainForm() override { showingsAtItsEnd = HasNative() ? null::NativeOf(*this).showings : -1; }
+    ~TMainForm() override {
+        showingsAtItsEnd = ::HasNative(*this) ? null::NativeOf(*this).showings : -1;
+    }
     static inline int showingsAtItsEnd = -2; // not destroyed
 };
 

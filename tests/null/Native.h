@@ -15,7 +15,7 @@
 struct TNative {
     TNative() = default;
     TNative(const TNative&) = delete;
-    const TControl* control;
+    TControl* control;              // to hand the toolkit's events to
     TNative* parent;                // null once the parent's native part is gone
     std::vector<TNative*> children; // in the toolkit's order: as made, then as the form is shown
 

@@ -10,15 +10,11 @@ namespace {
 
 null::Toolkit toolkit;
 
-TControl& Mutable(const TControl& control) {
-    return const_cast<TControl&>(control);
-}
-
 void Apply(TNative& n, const TControl& control, TProperty property) {
     switch (property) {
     case prBounds:
         n.bounds = PixelBounds(ScaledBounds(control));
-        if (control.Kind() == TControlKind::RadioGroup) {
+        if (KindOf(control) == TControlKind::RadioGroup) {
             const auto& group = static_cast<const TRadioGroup&>(control);
             n.itemBounds.clear();
             for (int i = 0; i < std::ssize(group.Items()); ++i)
@@ -30,8 +26,8 @@ void Apply(TNative& n, const TControl& control, TProperty property) {
         const bool changed = text != n.text;
         n.text = std::move(text);
         // As Qt's line edit does, the toolkit reports a new text however it came, from code too.
-        if (changed && control.Kind() == TControlKind::Edit)
-            DeliverEvent(Mutable(control), {TPeerEventKind::Edited});
+        if (changed && KindOf(control) == TControlKind::Edit)
+            DeliverEvent(*n.control, {TPeerEventKind::Edited});
         break;
     }
     case prMaxLength:
@@ -64,7 +60,7 @@ void Apply(TNative& n, const TControl& control, TProperty property) {
         n.name = control.Name();
         break;
     case prFocusControl:
-        if (control.Kind() == TControlKind::Label)
+        if (KindOf(control) == TControlKind::Label)
             n.buddy = static_cast<const TLabel&>(control).FocusControl();
         else if (const TLabel* label = LabelNaming(control))
             n.accessibleName = label->Caption();
@@ -81,15 +77,15 @@ void Apply(TNative& n, const TControl& control, TProperty property) {
 // Moves the native part of `control` right before that of `next` among its parent's (last when
 // null), as a toolkit's Z-order or element order is set (ArrangeInReadingOrder).
 void Place(const TControl& control, const TControl* next) {
-    TNative& n = control.Native();
+    TNative& n = Native(control);
     std::vector<TNative*>& siblings = n.parent->children;
     std::erase(siblings, &n);
     siblings.insert(
-        next ? std::find(siblings.begin(), siblings.end(), &next->Native()) : siblings.end(), &n);
+        next ? std::find(siblings.begin(), siblings.end(), &Native(*next)) : siblings.end(), &n);
 }
 
 bool TakesFocus(const TNative& n) {
-    switch (n.control->Kind()) {
+    switch (KindOf(*n.control)) {
     case TControlKind::Edit:
     case TControlKind::Memo:
     case TControlKind::Button:
@@ -128,9 +124,9 @@ void Reset() {
 }
 
 TNative& NativeOf(const TControl& control) {
-    if (!control.HasNative())
+    if (!HasNative(control))
         throw std::logic_error("the control has no native part");
-    return control.Native();
+    return Native(control);
 }
 
 void Type(TControl& edit, std::u16string_view keys) {
@@ -146,7 +142,7 @@ void Click(TControl& control) {
     TNative& n = NativeOf(control);
     if (!n.enabled)
         return;
-    switch (control.Kind()) {
+    switch (KindOf(control)) {
     case TControlKind::Button:
         Deliver(control, TPeerEventKind::Clicked);
         return;
@@ -177,7 +173,7 @@ void Arrow(TRadioButton& radio, bool forward) {
     std::vector<bool> usable;
     int at = -1;
     for (TNative* sibling : n.parent->children)
-        if (sibling->control->Kind() == TControlKind::RadioButton) {
+        if (KindOf(*sibling->control) == TControlKind::RadioButton) {
             if (sibling == &n)
                 at = int(set.size());
             set.push_back(sibling);
@@ -189,7 +185,7 @@ void Arrow(TRadioButton& radio, bool forward) {
     TNative& to = *set[std::size_t(next)];
     to.checked = true;
     toolkit.focused = to.control;
-    Deliver(Mutable(*to.control), TPeerEventKind::Toggled);
+    Deliver(*to.control, TPeerEventKind::Toggled);
 }
 
 void FocusWithoutCheck(TRadioButton& radio) {
@@ -229,8 +225,8 @@ std::vector<const TNative*> NativeOrder(const TForm& form) {
 
 // ---- The peer ----
 
-TNative* PeerCreate(const TControl& control) {
-    TNative* parent = control.Parent() ? &control.Parent()->Native() : nullptr;
+TNative* PeerCreate(TControl& control) {
+    TNative* parent = control.Parent() ? &Native(*control.Parent()) : nullptr;
     auto* n = new TNative;
     n->control = &control;
     n->parent = parent;
@@ -254,21 +250,21 @@ void PeerDestroy(TNative* native) {
 }
 
 void PeerApply(const TControl& control, TProperty property) {
-    TNative& n = control.Native();
+    TNative& n = Native(control);
     Apply(n, control, property);
     n.applied.push_back(property);
 }
 
 std::u16string PeerText(const TControl& control) {
-    return control.Native().text;
+    return Native(control).text;
 }
 
 bool PeerChecked(const TControl& control) {
-    return control.Native().checked;
+    return Native(control).checked;
 }
 
 int PeerItemIndex(const TControl& control) {
-    return control.Native().itemIndex;
+    return Native(control).itemIndex;
 }
 
 int PeerLineHeight(const TForm& form) {
@@ -295,8 +291,8 @@ double null::CaptionsScale(const TForm& form) {
     return std::max(1.0, needed / form.LayoutScale());
 }
 
-void PeerShow(const TForm& form) {
-    TNative& n = form.Native();
+void PeerShow(TForm& form) {
+    TNative& n = Native(form);
     ArrangeInReadingOrder(form, Place);
     if (CentredNow(form))
         ++n.centrings;
@@ -309,7 +305,7 @@ void PeerShow(const TForm& form) {
 }
 
 void PeerClose(const TForm& form) {
-    form.Native().shown = false;
+    Native(form).shown = false;
 }
 
 void PeerMessageBox(std::u16string_view title, std::u16string_view text) {

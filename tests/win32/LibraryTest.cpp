@@ -18,6 +18,7 @@
 #include "Calculate.h"
 #include "Cases.h"
 #include "LibraryForms.h"
+#include "Peer.h"
 #include "Texts.h"
 #include "Unit1.h"
 
@@ -539,7 +540,7 @@ TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
             edit->SetText(step.Text(1));
             Pump();
         } else if (how == "show") {
-            ASSERT_FALSE(edit->HasNative());
+            ASSERT_FALSE(HasNative(*edit));
             field = Named(Show(*form), u"Edit");
         } else if (how == "typed") {
             ASSERT_TRUE(field) << "typed before the form was shown";

@@ -88,7 +88,7 @@ TEST_F(KeyboardTest, TheWindowOpensOnTheFirstStopOfItsCycle) {
     const std::string first = Name(Cycle(0, 0).front());
     auto fresh = std::make_unique<TForm1>();
     fresh->Show();
-    QWidget* window = fresh->Native().widget;
+    QWidget* window = Native(*fresh).widget;
     EXPECT_EQ(Name(window->focusWidget()), first) << "before it is activated";
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

@@ -214,7 +214,7 @@ protected:
         Widget(form)->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(form)));
     }
-    static QWidget* Widget(const TControl& control) { return control.Native().widget; }
+    static QWidget* Widget(const TControl& control) { return Native(control).widget; }
     TForm form_;
 };
 
@@ -358,7 +358,7 @@ TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
         SCOPED_TRACE(step.Where());
         const auto gesture = changed.Step(step);
         if (gesture == cases::ChangeEdit::Gesture::Show) {
-            ASSERT_FALSE(edit->HasNative());
+            ASSERT_FALSE(HasNative(*edit));
             Show();
         } else if (gesture == cases::ChangeEdit::Gesture::Type) {
             QWidget* field = Widget(*edit);
@@ -367,7 +367,7 @@ TEST_F(FormLibraryTest, OnChangeFollowsEachRealChangeOfText) {
             TypeKeys(field, step[1]);
         }
         EXPECT_EQ(edit->Text(), step.Text(2));
-        if (edit->HasNative()) {
+        if (HasNative(*edit)) {
             EXPECT_EQ(QtWidget<QLineEdit>(*edit)->text(), Qt16(step.Text(2)));
         }
         EXPECT_EQ(changed.changes, step.Int(3));
@@ -436,7 +436,7 @@ TEST(FormLibrary, ALabelReportsWhichButtonPressedItAndWhere) {
         form.SetClientSize(200, 100);
         cases::PressedLabel pressed(form);
         form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Native().widget));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Native(form).widget));
         const double scale = form.LayoutScale();
         const QPoint at(int(row.Int(3) * scale), int(row.Int(4) * scale));
         ASSERT_TRUE(buttons.count(row[1])) << "no button " << row[1];

@@ -22,7 +22,7 @@ TEST(FormLibrary, AControlsWidgetTakesWhatItWasGiven) {
     edit->SetBounds(10, 30, 60, 21);
     edit->SetMaxLength(4);
     edit->SetText(u"12");
-    ASSERT_FALSE(edit->HasNative());
+    ASSERT_FALSE(HasNative(*edit));
 
     form.Show();
     auto* field = QtWidget<QLineEdit>(*edit);

@@ -31,7 +31,7 @@ TEST(LayoutScale, FollowsTheHeightOfTheFont) {
         else
             EXPECT_GT(scale, pixels / 13.0) << pixels; // the line is taller than the em
         auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-        EXPECT_EQ(form.Native().widget->size(), QSize(px(318), px(311))) << pixels;
+        EXPECT_EQ(Native(form).widget->size(), QSize(px(318), px(311))) << pixels;
         EXPECT_EQ(QtWidget<QGroupBox>(*box)->geometry(), QRect(px(8), px(8), px(150), px(65)))
             << pixels;
         EXPECT_EQ(QtWidget<QPushButton>(*button)->geometry(), QRect(px(5), px(25), px(17), px(17)))
@@ -50,7 +50,7 @@ TEST(LayoutScale, AppliesToControlsCreatedBeforeTheFont) {
     EXPECT_EQ(QtWidget<QPushButton>(*button)->geometry(),
               QRect(std::lround(10 * scale), std::lround(20 * scale), std::lround(30 * scale),
                     std::lround(40 * scale)));
-    EXPECT_EQ(form.Native().widget->width(), std::lround(100 * scale));
+    EXPECT_EQ(Native(form).widget->width(), std::lround(100 * scale));
 }
 
 TEST_F(WindowTest, TheWindowIsDrawnInTahoma) {

@@ -21,7 +21,7 @@ void WindowTest::TearDown() {
 }
 
 QWidget* WindowTest::Window() const {
-    return form_->Native().widget;
+    return Native(*form_).widget;
 }
 
 void WindowTest::WithModalBox(const std::function<void()>& open,

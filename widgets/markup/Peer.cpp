@@ -181,7 +181,7 @@ char16_t DecimalSeparator() {
 
 void ShellOpen(std::u16string_view) {}
 
-TNative* PeerCreate(const TControl& control) {
+TNative* PeerCreate(TControl& control) {
     return new TNative{&control};
 }
 
@@ -218,7 +218,7 @@ const TPeerAbilities& PeerAbilities() {
     return kPageAbilities;
 }
 
-void PeerShow(const TForm&) {}
+void PeerShow(TForm&) {}
 
 void PeerClose(const TForm&) {}
 

@@ -23,8 +23,8 @@ constexpr Qt::WindowFlags kDialogFrame = Qt::Window | Qt::CustomizeWindowHint |
 // The radio buttons without their group's Tab stop are in it too: their places order the group.
 void CollectTabChain(const TWinControl& container, QList<QWidget*>& chain) {
     for (const TWinControl* stop : container.TabStops()) {
-        QWidget* w = stop->Native().widget;
-        if (stop->Kind() == TControlKind::RadioGroup) {
+        QWidget* w = Native(*stop).widget;
+        if (KindOf(*stop) == TControlKind::RadioGroup) {
             for (QRadioButton* button : w->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
                 chain.append(button);
         } else if (!stop->Controls().empty()) {
@@ -97,10 +97,10 @@ void ApplyFrame(QWidget* window, const TForm& form) {
 }
 
 int PeerLineHeight(const TForm& form) {
-    return WindowsLineHeight(form.Native().widget->font());
+    return WindowsLineHeight(Native(form).widget->font());
 }
 
-void PeerShow(const TForm& form) {
+void PeerShow(TForm& form) {
     QList<QWidget*> chain;
     CollectTabChain(form, chain);
     for (qsizetype i = 1; i < chain.size(); ++i)
@@ -108,7 +108,7 @@ void PeerShow(const TForm& form) {
     for (QWidget* w : chain)
         if (qobject_cast<QRadioButton*>(w))
             UpdateRadioTabStop(w->parentWidget());
-    QWidget* w = form.Native().widget;
+    QWidget* w = Native(form).widget;
     // The form starts on the first stop of its cycle: Qt keeps the cycle as chained but starts it
     // at the widget created first.
     if (!w->focusWidget()) {
@@ -127,5 +127,5 @@ void PeerShow(const TForm& form) {
 }
 
 void PeerClose(const TForm& form) {
-    form.Native().widget->close();
+    Native(form).widget->close();
 }

@@ -20,7 +20,7 @@ struct TNative {
 };
 
 template <class W> W* QtWidget(const TControl& control) {
-    return static_cast<W*>(control.Native().widget.data());
+    return static_cast<W*>(Native(control).widget.data());
 }
 
 inline QString ToQt(std::u16string_view text) {

@@ -12,12 +12,8 @@
 
 namespace {
 
-TControl& Mutable(const TControl& control) {
-    return const_cast<TControl&>(control);
-}
-
-void Deliver(const TControl& control, TPeerEventKind kind) {
-    DeliverEvent(Mutable(control), {kind});
+void Deliver(TControl& control, TPeerEventKind kind) {
+    DeliverEvent(control, {kind});
 }
 
 // The control's font: its form's (which the widget inherits), in its own style.
@@ -46,7 +42,7 @@ void ApplyFont(QWidget* w, const TControl& control) {
 
 void ApplyText(QWidget* w, const TControl& control) {
     const QString text = ToQt(TextOf(control));
-    switch (control.Kind()) {
+    switch (KindOf(control)) {
     case TControlKind::Form:
         w->setWindowTitle(text);
         break;
@@ -71,10 +67,10 @@ void ApplyText(QWidget* w, const TControl& control) {
 void ApplyChecked(QWidget* w, const TControl& control) {
     auto* button = static_cast<QAbstractButton*>(w);
     const bool checked = CheckedOf(control);
-    if (control.Kind() == TControlKind::RadioButton) // Qt keeps a checked radio button checked
+    if (KindOf(control) == TControlKind::RadioButton) // Qt keeps a checked radio button checked
         button->setAutoExclusive(checked);
     button->setChecked(checked);
-    button->setAutoExclusive(control.Kind() == TControlKind::RadioButton);
+    button->setAutoExclusive(KindOf(control) == TControlKind::RadioButton);
 }
 
 // The screen readers' name of a control (AccessibleNameOf). A label is its
@@ -82,22 +78,22 @@ void ApplyChecked(QWidget* w, const TControl& control) {
 // button: Orca takes a radio button's label for the caption of its group, and would say the
 // caption twice.
 void ApplyName(QWidget* w, const TControl& control) {
-    if (control.Kind() == TControlKind::Label) {
+    if (KindOf(control) == TControlKind::Label) {
         const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
-        const bool buddy = named && named->Kind() != TControlKind::RadioButton;
-        static_cast<QLabel*>(w)->setBuddy(buddy ? named->Native().widget.data() : nullptr);
+        const bool buddy = named && KindOf(*named) != TControlKind::RadioButton;
+        static_cast<QLabel*>(w)->setBuddy(buddy ? Native(*named).widget.data() : nullptr);
     } else if (const std::u16string_view name = AccessibleNameOf(control); !name.empty()) {
         w->setAccessibleName(ToQt(name));
     }
 }
 
 int TextWidth(const TControl& control, std::u16string_view text) {
-    const QWidget* parent = control.Parent() ? control.Parent()->Native().widget.data() : nullptr;
+    const QWidget* parent = control.Parent() ? Native(*control.Parent()).widget.data() : nullptr;
     return QFontMetrics(FontOf(parent, control)).horizontalAdvance(ToQt(text));
 }
 
 void Apply(QWidget* w, const TControl& control, TProperty property) {
-    const TControlKind kind = control.Kind();
+    const TControlKind kind = KindOf(control);
     switch (property) {
     case prBounds:
         if (kind == TControlKind::Form) {
@@ -154,12 +150,12 @@ void Apply(QWidget* w, const TControl& control, TProperty property) {
     }
 }
 
-QWidget* NewWidget(const TControl& control, QWidget* parent) {
-    switch (control.Kind()) {
+QWidget* NewWidget(TControl& control, QWidget* parent) {
+    switch (KindOf(control)) {
     case TControlKind::Form:
         return NewWindow();
     case TControlKind::Label:
-        return NewLabel(Mutable(control), parent);
+        return NewLabel(control, parent);
     case TControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         QObject::connect(edit, &QLineEdit::textChanged, edit,
@@ -200,16 +196,16 @@ QWidget* NewWidget(const TControl& control, QWidget* parent) {
     case TControlKind::GroupBox:
         return new QGroupBox(parent);
     case TControlKind::RadioGroup:
-        return NewRadioGroup(Mutable(control), parent);
+        return NewRadioGroup(control, parent);
     }
     return nullptr;
 }
 
 } // namespace
 
-TNative* PeerCreate(const TControl& control) {
+TNative* PeerCreate(TControl& control) {
     InstallAccessibleInterfaces();
-    QWidget* parent = control.Parent() ? control.Parent()->Native().widget.data() : nullptr;
+    QWidget* parent = control.Parent() ? Native(*control.Parent()).widget.data() : nullptr;
     QWidget* w = NewWidget(control, parent);
     for (TProperty property : PropertiesToMake(control))
         Apply(w, control, property);
@@ -221,11 +217,11 @@ void PeerDestroy(TNative* native) {
 }
 
 void PeerApply(const TControl& control, TProperty property) {
-    Apply(control.Native().widget, control, property);
+    Apply(Native(control).widget, control, property);
 }
 
 std::u16string PeerText(const TControl& control) {
-    if (control.Kind() == TControlKind::Memo)
+    if (KindOf(control) == TControlKind::Memo)
         return FromQt(QtWidget<QPlainTextEdit>(control)->toPlainText());
     return FromQt(QtWidget<QLineEdit>(control)->text());
 }
@@ -235,7 +231,7 @@ bool PeerChecked(const TControl& control) {
 }
 
 int PeerItemIndex(const TControl& control) {
-    return CheckedItem(control.Native().widget);
+    return CheckedItem(Native(control).widget);
 }
 
 // Qt draws every caption in the layout's font, or its metric twin; labels keep the width they

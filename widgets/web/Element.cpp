@@ -55,10 +55,10 @@ std::optional<std::u16string> IdOf(const TControl& control) {
     if (!control.Name().empty())
         return control.Name();
     bool referred = false;
-    if (control.Kind() == TControlKind::Label) {
+    if (KindOf(control) == TControlKind::Label) {
         const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
-        referred = named && named->Kind() != TControlKind::Edit;
-    } else if (control.Kind() == TControlKind::Edit) {
+        referred = named && KindOf(*named) != TControlKind::Edit;
+    } else if (KindOf(control) == TControlKind::Edit) {
         referred = LabelNaming(control) != nullptr;
     }
     return referred ? std::optional<std::u16string>(Place(control)) : std::nullopt;
@@ -209,7 +209,7 @@ const std::u16string* TElement::Attribute(std::string_view name) const {
 
 bool ReachesTheForm(const TControl& control, TProperty property) {
     return property == prName ||
-           (property == prFocusControl && control.Kind() == TControlKind::Label);
+           (property == prFocusControl && KindOf(control) == TControlKind::Label);
 }
 
 std::u16string FaceOf(std::u16string_view family) {
@@ -217,7 +217,7 @@ std::u16string FaceOf(std::u16string_view family) {
 }
 
 TElement ElementOf(const TControl& control) {
-    const TControlKind kind = control.Kind();
+    const TControlKind kind = KindOf(control);
     if (kind == TControlKind::Form)
         return FormElement(static_cast<const TForm&>(control));
     const bool disabled = !control.Enabled();
@@ -228,7 +228,7 @@ TElement ElementOf(const TControl& control) {
     case TControlKind::Label: {
         const TWinControl* named = static_cast<const TLabel&>(control).FocusControl();
         const bool link = IsLink(control);
-        const bool field = named && named->Kind() == TControlKind::Edit;
+        const bool field = named && KindOf(*named) == TControlKind::Edit;
         e.tag = field ? "label" : "span";
         e.Set("class", Classes(u"control label", control)).Set("id", IdOf(control));
         if (field)
@@ -315,7 +315,7 @@ TElement ElementOf(const TControl& control) {
         const bool items = kind == TControlKind::RadioGroup;
         bool radios = items;
         for (const auto& child : static_cast<const TWinControl&>(control).Controls())
-            radios = radios || child->Kind() == TControlKind::RadioButton;
+            radios = radios || KindOf(*child) == TControlKind::RadioButton;
         e.tag = "fieldset";
         e.Set("class", Classes(items ? u"control group items" : u"control group", control))
             .Set("role", radios ? u"radiogroup" : nullptr)

@@ -19,13 +19,13 @@ namespace {
 
 // The browser's Tab follows the elements' order: each is moved right before the next one's.
 void PlaceElement(const TControl& control, const TControl* next) {
-    sc_place(control.Parent()->Native().element, control.Native().element,
-             next ? next->Native().element : -1);
+    sc_place(Native(*control.Parent()).element, Native(control).element,
+             next ? Native(*next).element : -1);
 }
 
 // In a font other than the layout's own, the captions as the page shows them.
 double CaptionsScale(const TForm& form) {
-    return sc_captions_scale(form.Native().element);
+    return sc_captions_scale(Native(form).element);
 }
 
 } // namespace
@@ -33,9 +33,9 @@ double CaptionsScale(const TForm& form) {
 // The page's font has changed under a form (its face failed to load, and the browser shows
 // another): the form measures its font again and lays itself out in it.
 extern "C" EMSCRIPTEN_KEEPALIVE void SignCalcFontChanged(int element) {
-    const TControl* control = ControlOfElement(element);
-    if (control && control->Kind() == TControlKind::Form)
-        Relayout(static_cast<const TForm&>(*control));
+    TControl* control = ControlOfElement(element);
+    if (control && KindOf(*control) == TControlKind::Form)
+        Relayout(static_cast<TForm&>(*control));
 }
 
 // Measures the font the panel has been given (Element.cpp), in the site's face of its family
@@ -45,7 +45,7 @@ int PeerLineHeight(const TForm& form) {
         return 0;
     const std::u16string face = FaceOf(form.FontFamily());
     double metrics[2]{}; // ascent, descent
-    sc_line_metrics(form.Native().element, face.data(), static_cast<int>(face.size()),
+    sc_line_metrics(Native(form).element, face.data(), static_cast<int>(face.size()),
                     form.FontHeight(), metrics);
     return LineHeight(metrics[0], metrics[1]);
 }
@@ -60,13 +60,13 @@ const TPeerAbilities& PeerAbilities() {
     return kPage;
 }
 
-void PeerShow(const TForm& form) {
+void PeerShow(TForm& form) {
     ArrangeInReadingOrder(form, PlaceElement);
     PeerApply(form, prBounds); // with its position, which is taken as the form is shown
-    sc_show(form.Native().element);
+    sc_show(Native(form).element);
 }
 
 // A page cannot end itself: the form leaves the page.
 void PeerClose(const TForm& form) {
-    sc_close(form.Native().element);
+    sc_close(Native(form).element);
 }

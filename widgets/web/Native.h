@@ -12,17 +12,17 @@
 enum class TPageEvent { Input, Change, Click, MouseEnter, MouseLeave, MouseDown, ContextMenu };
 
 struct TNative {
-    explicit TNative(int element, const TControl& control);
+    explicit TNative(int element, TControl& control);
     TNative(const TNative&) = delete;
     TNative& operator=(const TNative&) = delete;
     ~TNative(); // takes the element off the page
 
     const int element;
-    const TControl* control; // null once the control is going: it hears nothing more
+    TControl* control; // null once the control is going: it hears nothing more
 };
 
 // The control of a page element, while it lives; null otherwise.
-const TControl* ControlOfElement(int element);
+TControl* ControlOfElement(int element);
 
 // The page's script (page.js).
 extern "C" {

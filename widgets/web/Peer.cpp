@@ -85,7 +85,7 @@ void Describe(const TElement& e) {
 
 // The page's own title is the form's caption.
 void Title(const TControl& control) {
-    if (control.Kind() == TControlKind::Form) {
+    if (KindOf(control) == TControlKind::Form) {
         const std::u16string_view caption = TextOf(control);
         sc_set_title(caption.data(), static_cast<int>(caption.size()));
     }
@@ -93,10 +93,10 @@ void Title(const TControl& control) {
 
 // The element made again as the control now is; `all`: and those of every control under it.
 void Update(const TControl& control, int live, bool all) {
-    if (!control.HasNative())
+    if (!HasNative(control))
         return;
     Describe(ElementOf(control));
-    sc_update(control.Native().element, live);
+    sc_update(Native(control).element, live);
     if (all)
         if (const auto* container = dynamic_cast<const TWinControl*>(&control))
             for (const auto& child : container->Controls())
@@ -111,7 +111,7 @@ std::u16string ValueOf(int element) {
 
 } // namespace
 
-TNative::TNative(int e, const TControl& c) : element(e), control(&c) {
+TNative::TNative(int e, TControl& c) : element(e), control(&c) {
     auto& natives = Natives();
     if (natives.size() <= static_cast<std::size_t>(element))
         natives.resize(static_cast<std::size_t>(element) + 1);
@@ -123,8 +123,8 @@ TNative::~TNative() {
     sc_remove(element);
 }
 
-TNative* PeerCreate(const TControl& control) {
-    const int parent = control.Parent() ? control.Parent()->Native().element : -1;
+TNative* PeerCreate(TControl& control) {
+    const int parent = control.Parent() ? Native(*control.Parent()).element : -1;
     Describe(ElementOf(control));
     const int element = sc_create(parent);
     Title(control);
@@ -158,15 +158,15 @@ void PeerApply(const TControl& control, TProperty property) {
 }
 
 std::u16string PeerText(const TControl& control) {
-    return ValueOf(control.Native().element);
+    return ValueOf(Native(control).element);
 }
 
 bool PeerChecked(const TControl& control) {
-    return sc_checked(control.Native().element);
+    return sc_checked(Native(control).element);
 }
 
 int PeerItemIndex(const TControl& control) {
-    return sc_item_index(control.Native().element);
+    return sc_item_index(Native(control).element);
 }
 
 // The page's events, from page.js, for the control whose element (or an ancestor's) they hit;
@@ -214,11 +214,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int SignCalcEvent(int element, int kind, int but
     default:
         return 0;
     }
-    return DeliverEvent(const_cast<TControl&>(*native->control), event) ? 1 : 0;
+    return DeliverEvent(*native->control, event) ? 1 : 0;
 }
 
 // The page's element of a control, while its control lives: for the form's own calls.
-const TControl* ControlOfElement(int element) {
+TControl* ControlOfElement(int element) {
     const auto& natives = Natives();
     if (element < 0 || static_cast<std::size_t>(element) >= natives.size())
         return nullptr;

@@ -106,7 +106,7 @@ HWND ApplicationWindow() {
 
 HWND MainFormWindow() {
     const TForm* form = Application->MainForm();
-    return form && form->HasNative() ? form->Native().hwnd : nullptr;
+    return form && HasNative(*form) ? Native(*form).hwnd : nullptr;
 }
 
 void TApplication::Initialize(int&, char**) {

@@ -38,10 +38,6 @@ LRESULT ClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                  : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-TControl& Mutable(const TControl& control) {
-    return const_cast<TControl&>(control);
-}
-
 // ---- Radio buttons ----
 
 bool IsRadio(HWND hwnd) {
@@ -131,14 +127,14 @@ std::wstring WindowTextOf(const TControl& control) {
 // buttons after the first among siblings, which share its group; labels start none. Of those
 // radio buttons the checked one (or the first) is the tab stop.
 DWORD GroupBits(const TControl& control) {
-    if (control.Kind() == TControlKind::Label)
+    if (KindOf(control) == TControlKind::Label)
         return 0;
-    if (control.Kind() != TControlKind::RadioButton)
+    if (KindOf(control) != TControlKind::RadioButton)
         return WS_GROUP;
     std::vector<const TControl*> radios;
     std::vector<bool> checked;
     for (const TControl* sibling : ReadingOrder(*control.Parent()))
-        if (sibling->Kind() == TControlKind::RadioButton) {
+        if (KindOf(*sibling) == TControlKind::RadioButton) {
             radios.push_back(sibling);
             checked.push_back(CheckedOf(*sibling));
         }
@@ -213,7 +209,7 @@ TShiftState ShiftOf(WPARAM keys) {
 
 // The mouse over a label, reported to the library.
 void LabelMouse(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TControl& label = Mutable(*native.control);
+    TControl& label = *native.control;
     switch (msg) {
     case WM_MOUSEMOVE:
         if (!native.inside) {
@@ -258,15 +254,15 @@ bool CheckChange(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lPara
     if (msg != BM_SETCHECK)
         return false;
     result = ClassProc(to, msg, wParam, lParam);
-    TControl& control = Mutable(*native.control);
-    if (control.Kind() == TControlKind::RadioGroup) {
+    TControl& control = *native.control;
+    if (KindOf(control) == TControlKind::RadioGroup) {
         if (wParam != BST_CHECKED)
             return true; // the item checked in its place reports the change
         for (HWND part : native.parts)
             if (part != to && IsChecked(part))
                 ClassProc(part, BM_SETCHECK, BST_UNCHECKED, 0);
         UpdateRadioTabStops(native.hwnd);
-    } else if (control.Kind() == TControlKind::RadioButton) {
+    } else if (KindOf(control) == TControlKind::RadioButton) {
         UpdateRadioTabStops(GetParent(to));
     }
     DeliverEvent(control, {TPeerEventKind::Toggled});
@@ -275,7 +271,7 @@ bool CheckChange(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lPara
 
 bool ControlMessage(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lParam,
                     LRESULT& result) {
-    switch (native.control->Kind()) {
+    switch (KindOf(*native.control)) {
     case TControlKind::Label:
         LabelMouse(native, to, msg, wParam, lParam);
         return false;
@@ -329,8 +325,8 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 // A notification (EN_CHANGE, BN_CLICKED, …) that a control's window, or one of its parts, sent.
 void Command(TNative& native, HWND from, WORD code) {
-    TControl& control = Mutable(*native.control);
-    switch (control.Kind()) {
+    TControl& control = *native.control;
+    switch (KindOf(control)) {
     case TControlKind::Edit:
         if (code == EN_CHANGE) // typing, pasting, or a new text from code
             DeliverEvent(control, {TPeerEventKind::Edited});
@@ -387,18 +383,18 @@ void CreateControlWindow(TNative& native, const TControl& control) {
         {WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT},
         {WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT},
     };
-    const auto& kind = kWindows[static_cast<int>(control.Kind())];
+    const auto& kind = kWindows[static_cast<int>(KindOf(control))];
     DWORD style = kind.style | WS_CHILD | WS_VISIBLE | GroupBits(control);
     if (!control.Enabled())
         style |= WS_DISABLED;
-    if (control.Kind() == TControlKind::Edit &&
+    if (KindOf(control) == TControlKind::Edit &&
         static_cast<const TLabeledEdit&>(control).ReadOnly())
         style |= ES_READONLY;
-    if (control.Kind() == TControlKind::Memo) {
+    if (KindOf(control) == TControlKind::Memo) {
         const auto& memo = static_cast<const TMemo&>(control);
         style |= (memo.ReadOnly() ? ES_READONLY : 0) | (memo.WordWrap() ? 0 : ES_AUTOHSCROLL);
     }
-    const HWND parent = control.Parent()->Native().hwnd;
+    const HWND parent = Native(*control.Parent()).hwnd;
     const int id = control.Name().empty() ? kUnnamedControlId : ControlIdOfName(control.Name());
     const HWND hwnd = NewChildWindow(parent, kind.windowClass, WindowTextOf(control), style,
                                      kind.exStyle, ScaledBounds(control), id);
@@ -408,15 +404,16 @@ void CreateControlWindow(TNative& native, const TControl& control) {
     Subclass(native, hwnd);
     if (const HFONT font = FontOf(control))
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if ((control.Kind() == TControlKind::CheckBox || control.Kind() == TControlKind::RadioButton) &&
+    if ((KindOf(control) == TControlKind::CheckBox ||
+         KindOf(control) == TControlKind::RadioButton) &&
         CheckedOf(control))
         SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
-    if (control.Kind() == TControlKind::Edit)
+    if (KindOf(control) == TControlKind::Edit)
         if (const int limit = static_cast<const TLabeledEdit&>(control).MaxLength(); limit > 0)
             SendMessageW(hwnd, EM_SETLIMITTEXT, WPARAM(limit), 0);
     if (!AccessibleNameOf(control).empty())
         NameWindow(native);
-    if (control.Kind() == TControlKind::RadioGroup)
+    if (KindOf(control) == TControlKind::RadioGroup)
         CreateItems(native, static_cast<const TRadioGroup&>(control));
 }
 
@@ -441,7 +438,7 @@ void ApplyToControl(TNative& native, const TControl& control, TProperty property
         break;
     case prChecked: {
         SendMessageW(hwnd, BM_SETCHECK, CheckedOf(control) ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (control.Kind() == TControlKind::RadioButton)
+        if (KindOf(control) == TControlKind::RadioButton)
             UpdateRadioTabStops(GetParent(hwnd));
         break;
     }
@@ -478,7 +475,7 @@ void ApplyToControl(TNative& native, const TControl& control, TProperty property
                                                  : ControlIdOfName(control.Name()));
         break;
     case prFocusControl:
-        if (control.Kind() != TControlKind::Label)
+        if (KindOf(control) != TControlKind::Label)
             NameWindow(native);
         break;
     case prBorderStyle: // a form's
@@ -541,12 +538,12 @@ namespace {
 // earlier is moved to its place, right before the next one's (Windows puts a window after
 // another), with its group and tab stop.
 void PlaceChild(const TControl& control, const TControl* next) {
-    const HWND hwnd = control.Native().hwnd;
-    const HWND following = next ? next->Native().hwnd : nullptr;
+    const HWND hwnd = Native(control).hwnd;
+    const HWND following = next ? Native(*next).hwnd : nullptr;
     if (!hwnd)
         return;
     SetStyleBit(hwnd, WS_GROUP, GroupBits(control) & WS_GROUP);
-    if (control.Kind() == TControlKind::RadioButton)
+    if (KindOf(control) == TControlKind::RadioButton)
         SetStyleBit(hwnd, WS_TABSTOP, GroupBits(control) & WS_TABSTOP);
     if (next && !following)
         return;

@@ -28,7 +28,7 @@ UINT DpiOf(HWND hwnd) {
 
 UINT FormDpi(const TForm& form) {
     static const UINT systemDpi = DpiOf(nullptr);
-    return form.HasNative() && form.Native().dpi ? form.Native().dpi : systemDpi;
+    return HasNative(form) && Native(form).dpi ? Native(form).dpi : systemDpi;
 }
 
 // The font, 11 × dpi / 96 pixels high for 11; the system's message font until the form has one.

@@ -94,7 +94,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (native)
             native->hwnd = nullptr;
     }
-    const auto* form = native ? ControlOf<TForm>(*native) : nullptr;
+    auto* form = native ? ControlOf<TForm>(*native) : nullptr;
     if (!form || !native->hwnd)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_GETOBJECT)
@@ -105,7 +105,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return result;
     switch (msg) {
     case WM_CLOSE:
-        const_cast<TForm*>(form)->Close();
+        form->Close();
         return 0;
     case WM_ACTIVATE: // a plain window forgets its focused control when it is left
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -153,7 +153,7 @@ bool RegisterFormClass() {
 }
 
 void ApplyClientSize(const TForm& form) {
-    const HWND hwnd = form.Native().hwnd;
+    const HWND hwnd = Native(form).hwnd;
     const SIZE client = ScaledClientSize(form);
     const SIZE size = WindowSizeFor(hwnd, client);
     SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -161,7 +161,7 @@ void ApplyClientSize(const TForm& form) {
 }
 
 void ApplyFrame(const TForm& form) {
-    const HWND hwnd = form.Native().hwnd;
+    const HWND hwnd = Native(form).hwnd;
     const bool dialog = form.BorderStyle() == TBorderStyle::bsDialog;
     const DWORD style = (DWORD(GetWindowLongW(hwnd, GWL_STYLE)) & ~kFrameStyles) | FrameStyle(form);
     const DWORD exStyle = (DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE)) & ~DWORD(WS_EX_DLGMODALFRAME)) |
@@ -216,16 +216,16 @@ void ApplyToForm(const TForm& form, TProperty property) {
         ApplyClientSize(form);
         break;
     case prText:
-        SetWindowTextW(form.Native().hwnd, ToWide(form.Caption()).c_str());
+        SetWindowTextW(Native(form).hwnd, ToWide(form.Caption()).c_str());
         break;
     case prEnabled:
-        EnableWindow(form.Native().hwnd, form.Enabled());
+        EnableWindow(Native(form).hwnd, form.Enabled());
         break;
     case prFont:
         ApplyToAll(form, prFont);
         break;
     case prFocusControl:
-        NameWindow(form.Native());
+        NameWindow(Native(form));
         break;
     case prBorderStyle:
     case prFormStyle:
@@ -236,8 +236,8 @@ void ApplyToForm(const TForm& form, TProperty property) {
     }
 }
 
-void ShowForm(const TForm& form) {
-    TNative& native = form.Native();
+void ShowForm(TForm& form) {
+    TNative& native = Native(form);
     const HWND hwnd = native.hwnd;
     if (!hwnd)
         return;
@@ -258,7 +258,7 @@ void ShowForm(const TForm& form) {
 }
 
 void CloseForm(const TForm& form) {
-    if (const HWND hwnd = form.Native().hwnd)
+    if (const HWND hwnd = Native(form).hwnd)
         ShowWindow(hwnd, SW_HIDE);
     if (&form == Application->MainForm())
         PostQuitMessage(0);

@@ -7,5 +7,5 @@
 
 void CreateFormWindow(const TForm& form, TNative& native);
 void ApplyToForm(const TForm& form, TProperty property);
-void ShowForm(const TForm& form);
+void ShowForm(TForm& form);
 void CloseForm(const TForm& form);

@@ -30,10 +30,10 @@ struct TNative {
     TNative& operator=(const TNative&) = delete;
     ~TNative(); // destroys the window (and with it its children's)
 
-    HWND hwnd = nullptr;               // null once the window is gone
-    const TControl* control = nullptr; // null once the control is going: it hears nothing more
-    std::vector<HWND> parts;           // a radio group's buttons, in order
-    bool inside = false;               // a label: the mouse is over it
+    HWND hwnd = nullptr;         // null once the window is gone
+    TControl* control = nullptr; // null once the control is going: it hears nothing more
+    std::vector<HWND> parts;     // a radio group's buttons, in order
+    bool inside = false;         // a label: the mouse is over it
     // A form's: the monitor's density, the focused control while the form is not active, whether
     // the window was made on a monitor of another density than the system's.
     UINT dpi = 96;
@@ -62,6 +62,6 @@ template <class F> F User32(const char* name) {
 }
 
 // The control whose window `native` is.
-template <class T> const T* ControlOf(const TNative& native) {
-    return static_cast<const T*>(native.control);
+template <class T> T* ControlOf(const TNative& native) {
+    return static_cast<T*>(native.control);
 }

@@ -11,10 +11,10 @@ TNative::~TNative() {
         DestroyWindow(hwnd); // its WM_NCDESTROY clears hwnd
 }
 
-TNative* PeerCreate(const TControl& control) {
+TNative* PeerCreate(TControl& control) {
     auto* native = new TNative;
     native->control = &control;
-    if (control.Kind() == TControlKind::Form)
+    if (KindOf(control) == TControlKind::Form)
         CreateFormWindow(static_cast<const TForm&>(control), *native);
     else
         CreateControlWindow(*native, control);
@@ -22,32 +22,32 @@ TNative* PeerCreate(const TControl& control) {
 }
 
 void PeerDestroy(TNative* native) {
-    if (native->control && native->control->Kind() == TControlKind::Form && native->hwnd)
+    if (native->control && KindOf(*native->control) == TControlKind::Form && native->hwnd)
         SilenceChildren(native->hwnd); // its controls hear nothing more
     native->control = nullptr;
     delete native;
 }
 
 void PeerApply(const TControl& control, TProperty property) {
-    TNative& native = control.Native();
+    TNative& native = Native(control);
     if (!native.hwnd)
         return;
-    if (control.Kind() == TControlKind::Form)
+    if (KindOf(control) == TControlKind::Form)
         ApplyToForm(static_cast<const TForm&>(control), property);
     else
         ApplyToControl(native, control, property);
 }
 
 std::u16string PeerText(const TControl& control) {
-    return WindowText(control.Native().hwnd);
+    return WindowText(Native(control).hwnd);
 }
 
 bool PeerChecked(const TControl& control) {
-    return IsChecked(control.Native().hwnd);
+    return IsChecked(Native(control).hwnd);
 }
 
 int PeerItemIndex(const TControl& control) {
-    const TNative& native = control.Native();
+    const TNative& native = Native(control);
     for (std::size_t i = 0; i < native.parts.size(); ++i)
         if (IsChecked(native.parts[i]))
             return static_cast<int>(i);
@@ -74,7 +74,7 @@ const TPeerAbilities& PeerAbilities() {
     return kWin32;
 }
 
-void PeerShow(const TForm& form) {
+void PeerShow(TForm& form) {
     ShowForm(form);
 }
 
