@@ -167,7 +167,7 @@ std::optional<int> PeerRunLoop() {
     TWriter writer;
     // The library's sizes the page's style takes from here rather than restating them.
     writer.css = ":root{--message-text-width:" + std::to_string(kMessageTextPercent) +
-                 "vw;--layout-line:" + std::to_string(kLayoutLineHeight) + "px}\n";
+                 "vw;--layout-line:" + std::to_string(kLayoutLineHeight) + "}\n";
     writer.Write(ElementOf(*form), ".form", *form);
     writer.html += "\n";
     WriteFile(Options().html, writer.html);

@@ -83,10 +83,11 @@ std::optional<std::u16string> OwnName(const TControl& control) {
     return name.empty() ? std::nullopt : std::optional<std::u16string>(name);
 }
 
-// A length in CSS pixels as a bare number, of which the page's style makes the element's place and
-// size at the page's fit to the screen (page.css: --fit across, --fit-y down); CSS pixels need no
-// rounding: the browser maps them to the device's pixels. The style makes a label's width its
-// least, so that it grows to its caption rather than cutting it.
+// A length in the layout's pixels as a bare number, of which the page's style makes the element's
+// place and size at the form's fit to the screen (page.css: --px across, --px-y down, each a CSS
+// pixel unless fitted); CSS pixels need no rounding: the browser maps them to the device's
+// pixels. The style makes a label's width its least, so that it grows to its caption rather than
+// cutting it.
 TDeclaration Length(const char* property, double value) {
     return {property, value, "", {}};
 }
@@ -155,10 +156,14 @@ std::u16string Quoted(std::u16string_view text) {
 
 // A form's panel below the caption that stands for its title bar, in the form's font, every line
 // as high as the layout's "0" at the form's scale, whatever line the engine takes from the font
-// (WebKit ignores the face's overrides).
+// (WebKit ignores the face's overrides). The panel's size is the whole form's, of which the
+// page's style works out the form's fit to the screen.
 TElement FormElement(const TForm& form) {
     TElement frame = Node("div");
     frame.Set("class", form.Position() == TPosition::poDesktopCenter ? u"form centred" : u"form");
+    const TBounds b = ScaledBounds(form);
+    frame.style.push_back(Length("--width", b.width));
+    frame.style.push_back(Length("--height", b.height));
     const std::u16string& name = form.Name();
     TElement caption = Node("div");
     caption.Set("class", u"caption")
@@ -167,16 +172,13 @@ TElement FormElement(const TForm& form) {
     TElement panel = Node("div");
     panel.Set("class", u"panel").Set("id", IdOf(form));
     panel.control = true;
-    const TBounds b = ScaledBounds(form);
-    panel.style.push_back(Length("--width", b.width));
-    panel.style.push_back(Length("--height", b.height));
     panel.style.push_back({"--scale", form.LayoutScale(), "", {}});
     std::u16string font, line;
     if (form.FontHeight() > 0) {
-        font = u"calc(" + Number(form.FontHeight()) + u"px * var(--fit)) " +
+        font = u"calc(" + Number(form.FontHeight()) + u" * var(--px)) " +
                Quoted(FaceOf(form.FontFamily())) + u"," + Quoted(form.FontFamily()) +
                u",sans-serif";
-        line = u"calc(" + Number(kLayoutLineHeight) + u"px * var(--scale) * var(--fit))";
+        line = u"calc(" + Number(kLayoutLineHeight) + u" * var(--scale) * var(--px))";
     }
     panel.style.push_back({"font", 0, nullptr, font});
     panel.style.push_back({"line-height", 0, nullptr, line});

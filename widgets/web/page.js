@@ -8,7 +8,7 @@ var SC = {
   busy: false,   // a message box is open: the program waits in ShowMessage and takes no events
   later: [],     // calls into the program that came while it waited, run once the box is closed
   sep: 0,        // the decimal separator's UTF-16 code; 0 until it is read
-  frames: [],    // the forms' outer boxes (caption and panel), which a narrow screen fits
+  frames: [],    // the forms' outer boxes (caption and panel)
   started: false, // the program has its form and has heard what the user did before (replay)
   heard: {},     // the kind and ownness of each type of page event the program hears, by type
 
@@ -185,8 +185,7 @@ var SC = {
   // the radio buttons and check boxes of its container are worked out again.
   placed: function (el) {
     if (el._root !== el) {
-      el._root._width = SC.length(el, "--width");
-      SC.fit();
+      SC.fitBox();
     } else {
       SC.reachLater(el.parentElement);
       SC.reachLater(el);
@@ -227,7 +226,8 @@ var SC = {
         return { el: el, l: l, t: t, r: l + px(el, "--width"), b: t + px(el, "--height"),
                  target: el.classList.contains("radio") || el.classList.contains("check") };
       });
-      var width = px(box, "--width"), height = px(box, "--height");
+      var size = box._root || box; // a panel has the size its form's outer box is given
+      var width = px(size, "--width"), height = px(size, "--height");
       for (var a of all) {
         if (!a.target) continue;
         // Each side: the gap to the container's edge, or to the nearest control across from it.
@@ -303,16 +303,16 @@ var SC = {
       hear(true);
       return [px * metrics.ascent / 100, px * metrics.descent / 100];
     }
-    // The font at its own size: the panel shows it times its fit to the screen.
-    var style = getComputedStyle(panel), fit = parseFloat(style.getPropertyValue("--fit")) || 1;
+    // The font at its own size: the panel shows it at its fit to the screen.
     var ctx = document.createElement("canvas").getContext("2d");
-    ctx.font = px + "px " + style.fontFamily;
+    ctx.font = px + "px " + getComputedStyle(panel).fontFamily;
     var m = ctx.measureText("0");
     if (m.fontBoundingBoxAscent !== undefined)
       return [m.fontBoundingBoxAscent, m.fontBoundingBoxDescent];
     var probe = SC.make("span");
     probe.textContent = "0";
     panel.append(probe);
+    var fit = panel.getBoundingClientRect().width / SC.length(panel._root, "--width");
     var height = probe.getBoundingClientRect().height / fit;
     probe.remove();
     return [height, 0];
@@ -359,7 +359,7 @@ var SC = {
 
   show: function (h) {
     var el = SC.els[h];
-    SC.fit(); // before the form shows: should the window's width need a layout, it is a small one
+    SC.fitBox();
     el._root.hidden = false;
     // Once the program has returned from showing the form, it hears what the user did before.
     setTimeout(SC.replay);
@@ -373,18 +373,11 @@ var SC = {
     SC.els[h]._root.hidden = true;
   },
 
-  // Each form fitted to the screen, as early.js's SC_FIT says. At the start the window's width
-  // stands for the page's, as it needs no layout, so building the form forces none; after a resize
-  // the page's own width, without a scroll bar.
-  fit: function (e) {
-    var page = e ? document.documentElement.clientWidth : innerWidth, fit = "";
-    for (var frame of SC.frames) fit = SC_FIT.set(frame, frame._width || 0, page) || fit;
-    // On a phone the message box grows as the form does.
-    var box = document.getElementById("MessageBox");
-    if (box) {
-      if (SC_FIT.phone(page) && fit !== "") box.style.setProperty("--fit", fit);
-      else box.style.removeProperty("--fit");
-    }
+  // The style fits each form to the screen itself (page.css); on a phone the message box grows as
+  // the first form does, for which it is told that form's width.
+  fitBox: function () {
+    var box = document.getElementById("MessageBox"), frame = SC.frames[0];
+    if (box && frame) box.style.setProperty("--width", SC.length(frame, "--width"));
   },
 
   // The message box, one <dialog> for the page, built before the program starts; open only while
@@ -567,7 +560,6 @@ var SC = {
     SC.sep = 0;
     SC.separator();
   });
-  addEventListener("resize", SC.fit);
 
   // The program lays the form out in its font. Where the browser tells the line metrics of the
   // site's faces, the faces load while the module compiles; else the program waits for them (or

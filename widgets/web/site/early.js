@@ -1,41 +1,9 @@
 // The page's first script, small and apart from the program's, which the build puts inside the
 // page's head, so that it runs before the form is parsed: from then on, what the user does on the
 // form the page was written with is kept, each event with the state it left its control's inputs
-// in, until the program has started and takes it (page.js, SC.replay); the form is fitted to a
-// narrow screen before it is first painted; and the program and the web font are asked for only
-// once the form has been painted, so that nothing but the page itself comes before that paint.
-
-// The fit to a narrow screen, which page.js keeps up once the program has the form: on a screen
-// narrower than a form, and on a phone's up to 480 CSS pixels wide, the form is laid out to fill
-// the width but for a small margin, its text and targets growing with it (page.css: every length
-// of the form times its --fit), so that what the browser computes is what it shows; on a phone its
-// rows spread down so that each target takes a finger. The form the page was written with is
-// fitted so as it is parsed, before it is first painted.
-var SC_FIT = {
-  phone: function (page) {
-    return page <= 480 && matchMedia("(pointer: coarse)").matches;
-  },
-  // The fit of a form `width` CSS pixels wide (at a fit of 1) on a page `page` wide, or "" for
-  // none.
-  fit: function (width, page) {
-    var room = page - 16;
-    return width > 0 && room > 0 && (width > room || SC_FIT.phone(page)) ? room / width : "";
-  },
-  // Fits `frame`, a form's outer box, and says whether the page is a phone's (page.css).
-  set: function (frame, width, page) {
-    var fit = SC_FIT.fit(width, page);
-    if (fit === "") frame.style.removeProperty("--fit");
-    else frame.style.setProperty("--fit", fit);
-    document.documentElement.classList.toggle("phone", SC_FIT.phone(page));
-    return fit;
-  },
-};
-new MutationObserver(function (records, observer) {
-  var panel = document.querySelector(".form > .panel");
-  if (!panel) return;
-  observer.disconnect();
-  SC_FIT.set(panel.parentNode, panel.getBoundingClientRect().width, innerWidth);
-}).observe(document.documentElement, {childList: true, subtree: true});
+// in, until the program has started and takes it (page.js, SC.replay); and the program and the
+// web font are asked for only once the form has been painted, so that nothing but the page itself
+// comes before that paint. (The style fits the form to a narrow screen or a phone's, page.css.)
 
 var SC_KEPT = (function () {
   var kept = [];
@@ -75,19 +43,30 @@ var SC_KEPT = (function () {
 })();
 
 // The program (in the page's template #Later: its script, and its module, which the script would
-// otherwise ask for only once it runs) and the web font come once the form has been painted: the
-// form paints in the device's Tahoma or the browser's own font until then (page.css). Where the
-// browser tells no paint, once the page has loaded and a frame has gone by; a page painted not
-// yet, such as one opened behind others, a moment after its load.
+// otherwise ask for only once it runs) comes once the form has been painted; where the browser
+// tells no paint, once the page has loaded and a frame has gone by; a page painted not yet, such
+// as one opened behind others, a moment after its load. The web font comes after the program's
+// script, with which it would share a phone's slow link: the form paints in the device's Tahoma
+// or the browser's own font until then (page.css), on the same lines.
 (function () {
   var root = document.documentElement, started = false;
   root.classList.add("unpainted");
+  var font = function () {
+    root.classList.remove("unpainted");
+  };
   var start = function () {
     if (started) return;
     started = true;
-    root.classList.remove("unpainted");
     var later = document.getElementById("Later");
-    if (later) document.head.append(later.content.cloneNode(true));
+    var parts = later ? later.content.cloneNode(true) : null;
+    var script = parts && parts.querySelector("script");
+    if (script) {
+      script.addEventListener("load", font);
+      script.addEventListener("error", font);
+    } else {
+      font();
+    }
+    if (parts) document.head.append(parts);
   };
   var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
   var paints = types.indexOf("paint") >= 0;
