@@ -77,6 +77,11 @@ def inside(desktop, engine, site):
                                     timeout=60)
         if f"Finished loading {TITLE}" not in " ".join(loaded):
             return [f"Orca did not hear the page load: {loaded}"]
+        # What Orca says of a page as it loads goes on after "Finished loading" (how many links,
+        # the page's name as it takes the focus): the keys wait until it has had its say, or what
+        # it said would be taken for what it said of the first Tab.
+        desktop.orca.mark()
+        desktop.orca.heard(until=lambda spoken: True, quiet=1.5)
         return screen_reader.check_window(desktop, "web", {"edit": "entry", "memo": "entry"},
                                           separator=",", wraps=False)
     finally:

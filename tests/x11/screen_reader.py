@@ -79,9 +79,9 @@ class Orca:
         return [m.group(1) for m in map(SPEECH.match, (e for e in entries if SAID in e[:40]))
                 if m]
 
-    def heard(self, until=bool, timeout=TIMEOUT):
+    def heard(self, until=bool, timeout=TIMEOUT, quiet=QUIET):
         """The strings spoken since the last mark, once `until(strings)` holds and Orca has then
-        been silent for QUIET s, or when the time is up."""
+        been silent for `quiet` s, or when the time is up."""
         deadline = time.monotonic() + timeout
         count, changed = -1, time.monotonic()
         while True:
@@ -92,7 +92,7 @@ class Orca:
             now = time.monotonic()
             if len(spoken) != count:
                 count, changed = len(spoken), now
-            if (until(spoken) and now - changed >= QUIET) or now >= deadline:
+            if (until(spoken) and now - changed >= quiet) or now >= deadline:
                 return spoken
             time.sleep(0.05)
 
@@ -245,17 +245,21 @@ def check_window(desktop, backend, roles, separator, wraps, first=None):
         nonlocal at
         to = controls.index(control)
         if at is None:
-            # The page's first Tabs, until two in a row are told as neighbouring stops: what Orca
-            # says as the first enters the page may be where its own reading had got to (it has
-            # told the first field there, and again as Tab then reached it).
+            # The page's first Tabs, until two in a row are told as neighbouring stops: the first
+            # only enters the page, and what Orca tells then may be where its own reading had
+            # got to (it has told the first field, and again as the next Tab reached it).
+            def found(spoken):
+                text = " ".join(spoken)
+                return [i for i, stop in enumerate(stops)
+                        if stop.name in text and said_as(stop, roles) in text]
+
             told = None
             for _ in range(6):
-                spoken = desktop.press("Tab")
+                spoken = desktop.press("Tab", until=found)
                 text = " ".join(spoken)
-                found = [i for i, stop in enumerate(stops)
-                         if stop.name in text and said_as(stop, roles) in text]
                 # The one told last, where the focus went in the end.
-                now = max(found, key=lambda i: text.rfind(stops[i].name)) if found else None
+                now = max(found(spoken), key=lambda i: text.rfind(stops[i].name),
+                          default=None)
                 if told is not None and now == told + 1:
                     at = now
                     break
@@ -393,7 +397,10 @@ def run_orca(log, prefs):
     from orca import orca
 
     manager = orca.getSettingsManager()
-    manager.activate(prefs, {"enableTutorialMessages": False, "enableKeyEcho": False})
+    # Not reading a page through as it loads: that reading moves the caret, and in a browser the
+    # focus with it, from field to field while the test's keys move it too.
+    manager.activate(prefs, {"enableTutorialMessages": False, "enableKeyEcho": False,
+                             "sayAllOnLoad": False})
     sys.path.insert(0, manager.getPrefsDir())
     sys.exit(orca.main())
 
