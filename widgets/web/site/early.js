@@ -43,7 +43,8 @@ var SC_KEPT = (function () {
 })();
 
 // The program (in the page's template #Later: its script, and its module, which the script would
-// otherwise ask for only once it runs) comes once the form has been painted; where the browser
+// otherwise ask for only once it runs) comes once the form has been painted, and so does the link
+// to the web app manifest, which Chromium would otherwise fetch as the page loads, before it paints; where the browser
 // tells no paint, once the page has loaded and a frame has gone by; a page painted not yet, such
 // as one opened behind others, a moment after its load. The web font comes after the program's
 // script, with which it would share a phone's slow link: the form paints in the device's Tahoma
