@@ -324,16 +324,17 @@ void TForm::SetFont(std::u16string_view family, int pixelHeight) {
 void Relayout(TForm& form) {
     Changed(form, prFont);
     const int lineHeight = PeerLineHeight(form);
-    form.scale_ = lineHeight == kLayoutLineHeight || lineHeight <= 0
-                      ? 1.0
-                      : double(lineHeight) / kLayoutLineHeight;
+    double& scale = TLibraryAccess::LayoutScale(form);
+    scale = lineHeight == kLayoutLineHeight || lineHeight <= 0
+                ? 1.0
+                : double(lineHeight) / kLayoutLineHeight;
     for (int pass = 0; pass < 2; ++pass) {
         ApplyToAll(form, prBounds); // every control placed again
         Changed(form, prBounds);
         const double wider = form.Showing() ? CaptionsScale(form) : 1.0;
         if (wider <= 1.0)
             break;
-        form.scale_ *= wider;
+        scale *= wider;
     }
 }
 
@@ -371,8 +372,8 @@ bool DeliverEvent(TControl& control, const TPeerEvent& event) {
         if (event.kind == TPeerEventKind::Edited) { // typing, deleting, pasting, dropping
             auto& edit = static_cast<TLabeledEdit&>(control);
             std::u16string text = PeerText(control);
-            if (text != edit.text_) {
-                edit.text_ = std::move(text);
+            if (std::u16string& held = TLibraryAccess::HeldText(edit); text != held) {
+                held = std::move(text);
                 Notify(edit.OnChange, &edit);
             }
         }
@@ -385,8 +386,8 @@ bool DeliverEvent(TControl& control, const TPeerEvent& event) {
         if (event.kind == TPeerEventKind::Toggled) {
             auto& box = static_cast<TCheckBox&>(control);
             const bool checked = PeerChecked(control);
-            if (checked != box.checked_) {
-                box.checked_ = checked;
+            if (bool& held = TLibraryAccess::HeldCheck(box); checked != held) {
+                held = checked;
                 Notify(box.OnClick, &box);
             }
         }
@@ -397,11 +398,12 @@ bool DeliverEvent(TControl& control, const TPeerEvent& event) {
         if (event.kind == TPeerEventKind::Toggled) {
             auto& radio = static_cast<TRadioButton&>(control);
             const bool checked = PeerChecked(control);
-            if (checked == radio.checked_)
+            bool& held = TLibraryAccess::HeldCheck(radio);
+            if (checked == held)
                 return false;
-            radio.checked_ = checked;
+            held = checked;
             if (checked) {
-                radio.UncheckSiblings();
+                TLibraryAccess::UncheckSiblings(radio);
                 Notify(radio.OnClick, &radio);
             }
         }
@@ -410,8 +412,8 @@ bool DeliverEvent(TControl& control, const TPeerEvent& event) {
         if (event.kind == TPeerEventKind::Toggled) { // a change of the choice, and only a change
             auto& group = static_cast<TRadioGroup&>(control);
             const int index = PeerItemIndex(control);
-            if (index != group.itemIndex_) {
-                group.itemIndex_ = index;
+            if (int& held = TLibraryAccess::HeldItemIndex(group); index != held) {
+                held = index;
                 Notify(group.OnClick, &group);
             }
         }
@@ -512,9 +514,9 @@ std::u16string_view TextOf(const TControl& control) {
     case TControlKind::Label:
         return static_cast<const TLabel&>(control).Caption();
     case TControlKind::Edit:
-        return static_cast<const TLabeledEdit&>(control).text_;
+        return TLibraryAccess::HeldText(static_cast<const TLabeledEdit&>(control));
     case TControlKind::Memo:
-        return static_cast<const TMemo&>(control).text_;
+        return TLibraryAccess::HeldText(static_cast<const TMemo&>(control));
     case TControlKind::Button:
         return static_cast<const TButton&>(control).Caption();
     case TControlKind::CheckBox:
@@ -537,12 +539,12 @@ bool ReadOnlyOf(const TControl& control) {
 
 bool CheckedOf(const TControl& control) {
     return KindOf(control) == TControlKind::CheckBox
-               ? static_cast<const TCheckBox&>(control).checked_
-               : static_cast<const TRadioButton&>(control).checked_;
+               ? TLibraryAccess::HeldCheck(static_cast<const TCheckBox&>(control))
+               : TLibraryAccess::HeldCheck(static_cast<const TRadioButton&>(control));
 }
 
 int ItemIndexOf(const TRadioGroup& group) {
-    return group.itemIndex_;
+    return TLibraryAccess::HeldItemIndex(group);
 }
 
 TPixelBounds PixelBounds(const TBounds& b) {

@@ -34,7 +34,6 @@
 
 struct TNative;                // a backend's part of one control
 enum class TControlKind : int; // what a control is (Peer.h)
-struct TPeerEvent;             // what a toolkit reports (Peer.h)
 struct TLibraryAccess;         // the form library's own reach into a control (Peer.h)
 
 class TObject {
@@ -63,8 +62,6 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 using TFontStyles = unsigned;
 
 class TControl;
-// The toolkit's report of an event on `control` (Peer.h).
-bool DeliverEvent(TControl& control, const TPeerEvent& event);
 
 // A control's font colour and style; changing either repaints the control.
 class TFont {
@@ -211,8 +208,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
-    friend std::u16string_view TextOf(const TControl& control);
+    friend struct TLibraryAccess;
     TLabel* label_;
     std::u16string text_;
     int maxLength_ = 0;
@@ -233,7 +229,7 @@ public:
     bool WordWrap() const { return wordWrap_; }
 
 private:
-    friend std::u16string_view TextOf(const TControl& control);
+    friend struct TLibraryAccess;
     std::u16string text_;
     bool readOnly_ = false;
     bool wordWrap_ = false;
@@ -260,8 +256,7 @@ public:
     TNotifyEvent OnClick;
 
 private:
-    friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
-    friend bool CheckedOf(const TControl& control);
+    friend struct TLibraryAccess;
     std::u16string caption_;
     bool checked_ = false;
 };
@@ -277,8 +272,7 @@ public:
     TNotifyEvent OnClick;
 
 private:
-    friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
-    friend bool CheckedOf(const TControl& control);
+    friend struct TLibraryAccess;
     void UncheckSiblings();
     std::u16string caption_;
     bool checked_ = false;
@@ -308,8 +302,7 @@ public:
     TNotifyEvent OnClick;
 
 private:
-    friend bool DeliverEvent(TControl& control, const TPeerEvent& event);
-    friend int ItemIndexOf(const TRadioGroup& group);
+    friend struct TLibraryAccess;
     std::u16string caption_;
     std::vector<std::u16string> items_;
     int itemIndex_ = -1;
@@ -346,7 +339,7 @@ public:
     double LayoutScale() const { return scale_; }
 
 private:
-    friend void Relayout(TForm& form);
+    friend struct TLibraryAccess;
     std::u16string caption_;
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
     TFormStyle formStyle_ = TFormStyle::fsNormal;

@@ -8,8 +8,7 @@
 // property is one PeerApply.
 
 #ifndef SIGNCALC_FORM_LIBRARY
-#error                                                                                             \
-    "Peer.h is the form library's own (its shared half, its backends, their tests): include Forms.h"
+#error "Peer.h is the form library's own: code outside it includes Forms.h alone"
 #endif
 
 #include "Forms.h"
@@ -70,13 +69,20 @@ struct TPeerEvent {
 };
 
 // The form library's own reach into a control, for its shared half and its backends: what a
-// control is, its native part and a change to hand to it. Forms.h keeps them private, so that
-// window code, which includes only Forms.h, cannot reach the peer machinery.
+// control is, its native part and a change to hand to it; for the shared half, the state it last
+// knew of what the user changes (Forms.h) and the layout scale. Forms.h keeps them private, so
+// that window code, which includes only Forms.h, cannot reach the peer machinery.
 struct TLibraryAccess {
     static TControlKind Kind(const TControl& control) { return control.Kind(); }
     static TNative& Native(const TControl& control) { return control.Native(); }
     static bool HasNative(const TControl& control) { return control.HasNative(); }
     static void Changed(const TControl& control, unsigned property) { control.Changed(property); }
+
+    template <class C> static auto& HeldText(C& control) { return control.text_; }
+    template <class C> static auto& HeldCheck(C& control) { return control.checked_; }
+    template <class C> static auto& HeldItemIndex(C& group) { return group.itemIndex_; }
+    static void UncheckSiblings(TRadioButton& radio) { radio.UncheckSiblings(); }
+    static double& LayoutScale(TForm& form) { return form.scale_; }
 };
 inline TControlKind KindOf(const TControl& control) {
     return TLibraryAccess::Kind(control);

@@ -10,8 +10,8 @@
 // A window's form, as TForm1 is.
 class TOutsideForm : public TForm {
 public:
-    void Reach(TLabeledEdit& edit) {
-        (void)edit;
+    void Reach(TLabeledEdit& edit, TCheckBox& box, TRadioGroup& group) {
+        (void)edit, (void)box, (void)group;
 #if OUTSIDE_REACH == 2
         Native();
 #elif OUTSIDE_REACH == 3
@@ -26,11 +26,21 @@ public:
         (void)edit.Kind();
 #elif OUTSIDE_REACH == 8
         (void)TLibraryAccess::HasNative(edit);
+#elif OUTSIDE_REACH == 9 // the rules the library offers its backends
+        (void)TextOf(edit);
+#elif OUTSIDE_REACH == 10
+        (void)CheckedOf(box);
+#elif OUTSIDE_REACH == 11
+        (void)ItemIndexOf(group);
+#elif OUTSIDE_REACH == 12
+        Relayout(*this);
+#elif OUTSIDE_REACH == 13
+        DeliverEvent(edit, *static_cast<const struct TPeerEvent*>(nullptr));
 #endif
     }
 };
 
 void Outside() {
     TOutsideForm form;
-    form.Reach(*new TLabeledEdit(&form));
+    form.Reach(*new TLabeledEdit(&form), *new TCheckBox(&form), *new TRadioGroup(&form));
 }
