@@ -492,7 +492,11 @@ std::vector<TProperty> PropertiesToMake(const TControl& control) {
             properties.push_back(prNumeric);
         break;
     case TControlKind::Memo:
-        properties.push_back(prReadOnly);
+        properties.insert(properties.end(), {prReadOnly, prWordWrap});
+        break;
+    case TControlKind::Label:
+        if (IsLink(control))
+            properties.push_back(prLink);
         break;
     case TControlKind::CheckBox:
     case TControlKind::RadioButton:
@@ -613,14 +617,39 @@ int RadioTabStop(const std::vector<bool>& checked) {
     return checked.empty() ? -1 : it == checked.end() ? 0 : int(it - checked.begin());
 }
 
-int NextRadio(const std::vector<bool>& usable, int at, bool forward) {
-    const int n = static_cast<int>(usable.size());
-    for (int step = 1; step < n; ++step) {
-        const int next = ((at + (forward ? step : -step)) % n + n) % n;
-        if (usable[std::size_t(next)])
-            return next;
+TRadioPlace RadioOnArrow(const TRadioPlace& from, TArrowKey key) {
+    const TControl* control = from.control;
+    if (!control)
+        return {};
+    // The set, and which of it can take the check: a group's items share the group's state.
+    std::vector<TRadioPlace> set;
+    std::vector<bool> usable;
+    if (KindOf(*control) == TControlKind::RadioGroup) {
+        const auto& group = static_cast<const TRadioGroup&>(*control);
+        for (int i = 0; i < std::ssize(group.Items()); ++i) {
+            set.push_back({control, i});
+            usable.push_back(group.Enabled());
+        }
+    } else if (KindOf(*control) == TControlKind::RadioButton && control->Parent()) {
+        for (const TControl* sibling : ReadingOrder(*control->Parent()))
+            if (KindOf(*sibling) == TControlKind::RadioButton) {
+                set.push_back({sibling});
+                usable.push_back(sibling->Enabled());
+            }
     }
-    return -1;
+    const auto at = std::find_if(set.begin(), set.end(), [&from](const TRadioPlace& place) {
+        return place.control == from.control && place.item == from.item;
+    });
+    if (at == set.end())
+        return {};
+    const bool forward = key == TArrowKey::Down || key == TArrowKey::Right;
+    const int n = static_cast<int>(set.size()), i = static_cast<int>(at - set.begin());
+    for (int step = 1; step < n; ++step) {
+        const int next = ((i + (forward ? step : -step)) % n + n) % n;
+        if (usable[std::size_t(next)])
+            return set[std::size_t(next)];
+    }
+    return {};
 }
 
 bool CentredNow(const TForm& form) {

@@ -46,6 +46,8 @@ enum TProperty : unsigned {
     prBorderStyle = 1u << 11,  // a form's
     prFormStyle = 1u << 12,    // a form's
     prNumeric = 1u << 13,      // an edit's, where the toolkit's abilities take it
+    prWordWrap = 1u << 14,     // a memo's: long lines wrap; taken only as the native part is made
+    prLink = 1u << 15,         // a label's: it takes presses (IsLink); known as it is made
 };
 
 // What a toolkit reports about a control; DeliverEvent decides which event of the library, if
@@ -225,9 +227,19 @@ void ArrangeInReadingOrder(const TWinControl& container,
 
 // Of radio buttons in their tab order, which one Tab stops at: the checked one, else the first.
 int RadioTabStop(const std::vector<bool>& checked);
-// The item an arrow key moves to among `count` radio buttons in their tab order, round at either
-// end, skipping those that cannot take it (`usable`); -1 when it stays.
-int NextRadio(const std::vector<bool>& usable, int at, bool forward);
+
+// A button of a radio set: a radio button (`item` -1), or item `item` of a radio group.
+struct TRadioPlace {
+    const TControl* control = nullptr;
+    int item = -1;
+};
+enum class TArrowKey { Left, Up, Right, Down };
+// The button an arrow key on `from` moves the check (and the focus) to: in a radio button's set,
+// the radio buttons among its container's controls in reading order, or among a radio group's
+// items; Down and Right to the next, Up and Left to the one before, round from the last to the
+// first and back, past the buttons that cannot take the check (disabled). None (a null control)
+// when it stays.
+TRadioPlace RadioOnArrow(const TRadioPlace& from, TArrowKey key);
 
 // Whether a form being shown is to be centred on the desktop now: on its first showing, where its
 // position says so.

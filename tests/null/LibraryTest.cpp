@@ -45,6 +45,17 @@ const TControl* Focused() {
     return null::TheToolkit().focused;
 }
 
+TArrowKey ArrowKey(const std::string& name) {
+    static const std::map<std::string, TArrowKey> keys = {{"Left", TArrowKey::Left},
+                                                          {"Up", TArrowKey::Up},
+                                                          {"Right", TArrowKey::Right},
+                                                          {"Down", TArrowKey::Down}};
+    const auto key = keys.find(name);
+    if (key == keys.end())
+        throw std::invalid_argument("no arrow " + name);
+    return key->second;
+}
+
 TEST_F(NullTest, ControlsWithoutATabOrderFollowInCreationOrder) {
     for (const cases::Row& row : Rows("taborder")) {
         SCOPED_TRACE(row.Where());
@@ -89,9 +100,7 @@ TEST_F(NullTest, ArrowsInARadioSetSkipADisabledButton) {
         null::Click(*set.radios.at(from));
         ASSERT_TRUE(set.radios[from]->Checked());
         std::fill(set.clicks.begin(), set.clicks.end(), 0);
-        ASSERT_TRUE(step[2] == "Down" || step[2] == "Up" || step[2] == "Right" || step[2] == "Left")
-            << "no arrow " << step[2];
-        null::Arrow(*set.radios[from], step[2] == "Down" || step[2] == "Right");
+        null::Arrow(*set.radios[from], ArrowKey(step[2]));
         for (int i = 0; i < 4; ++i) {
             const TRadioButton& radio = *set.radios[std::size_t(i)];
             EXPECT_EQ(radio.Checked(), i == to) << "button " << i;
@@ -99,6 +108,28 @@ TEST_F(NullTest, ArrowsInARadioSetSkipADisabledButton) {
             EXPECT_EQ(set.clicks[std::size_t(i)], i == to ? 1 : 0) << "button " << i;
         }
         EXPECT_EQ(Focused(), set.radios.at(std::size_t(to)));
+    }
+}
+
+// The arrows on a radio group's items go round them, each checked as it is reached.
+TEST_F(NullTest, ArrowsInARadioGroupGoRoundItsItems) {
+    auto* group = new TRadioGroup(&form_);
+    group->SetBounds(10, 10, 150, 120);
+    int clicks = 0;
+    group->OnClick = [&clicks](TObject*) { ++clicks; };
+    form_.Show();
+    for (const cases::Row& step : Rows("itemarrow")) {
+        SCOPED_TRACE(step.Where());
+        std::vector<std::u16string> items;
+        for (int i = 0; i < step.Int(0); ++i)
+            items.push_back(u"Выбор " + std::u16string(1, char16_t(u'1' + i)));
+        group->SetItems(items);
+        group->SetItemIndex(step.Int(1));
+        clicks = 0;
+        null::ArrowItem(*group, ArrowKey(step[2]));
+        const bool stays = step[3] == "-";
+        EXPECT_EQ(group->ItemIndex(), stays ? step.Int(1) : step.Int(3));
+        EXPECT_EQ(clicks, stays ? 0 : 1);
     }
 }
 
@@ -204,6 +235,8 @@ TEST_F(NullTest, WhatAControlIsGivenBeforeItsNativePartIsShownWhenItIs) {
             control = new TLabel(&form);
         else if (row[0] == "Edit")
             control = new TLabeledEdit(&form);
+        else if (row[0] == "Memo")
+            control = new TMemo(&form);
         ASSERT_TRUE(control) << "no control " << row[0];
         control->SetBounds(10, 30, 100, 21);
         const std::string& property = row[1];
@@ -221,7 +254,12 @@ TEST_F(NullTest, WhatAControlIsGivenBeforeItsNativePartIsShownWhenItIs) {
             static_cast<TLabeledEdit*>(control)->SetMaxLength(row.Int(2));
         else if (property == "Numeric")
             static_cast<TLabeledEdit*>(control)->SetNumeric(row.Yes(2));
-        else
+        else if (property == "WordWrap")
+            static_cast<TMemo*>(control)->SetWordWrap(row.Yes(2));
+        else if (property == "Link" && row.Yes(2))
+            static_cast<TLabel*>(control)->OnMouseDown = [](TObject*, TMouseButton, TShiftState,
+                                                            int, int) {};
+        else if (property != "Link")
             FAIL() << "no property " << property;
         ASSERT_FALSE(HasNative(*control));
         form.Show();
@@ -238,6 +276,10 @@ TEST_F(NullTest, WhatAControlIsGivenBeforeItsNativePartIsShownWhenItIs) {
             EXPECT_EQ(shown.readOnly, row.Yes(2));
         else if (property == "Numeric")
             EXPECT_EQ(shown.numeric, row.Yes(2));
+        else if (property == "WordWrap")
+            EXPECT_EQ(shown.wordWrap, row.Yes(2));
+        else if (property == "Link")
+            EXPECT_EQ(shown.link, row.Yes(2));
         else
             EXPECT_EQ(shown.maxLength, row.Int(2));
     }

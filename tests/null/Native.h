@@ -27,6 +27,7 @@ struct TNative {
     const TControl* buddy = nullptr; // a label's named control
     int maxLength = 0;
     bool readOnly = false, enabled = true, checked = false, numeric = false;
+    bool wordWrap = false, link = false;
     TColor color = clWindowText;
     TFontStyles style = 0;
     std::vector<std::u16string> items; // a radio group's
@@ -69,8 +70,11 @@ TNative& NativeOf(const TControl& control);
 void Type(TControl& edit, std::u16string_view keys); // at the end, each key as the limit allows
 void Click(TControl& control);                       // a button, a check box, a radio button
 void ClickItem(TRadioGroup& group, int index);
-void Arrow(TRadioButton& radio, bool forward); // round its set, past a disabled button
-void FocusWithoutCheck(TRadioButton& radio);   // a toolkit that reports a radio button's focus
+// An arrow key on a radio button, or on a radio group's item: the check moves as RadioOnArrow says,
+// as a toolkit's key handler of ours does.
+void Arrow(TRadioButton& radio, TArrowKey key);
+void ArrowItem(TRadioGroup& group, TArrowKey key); // on its checked item
+void FocusWithoutCheck(TRadioButton& radio);       // a toolkit that reports a radio button's focus
 void Tab(); // the focus to the next stop of the focus cycle of the focused control's form
 // A press on a label; true when the toolkit goes on with its own reaction to it (a selection, a
 // middle-button scroll), that is, when the library did not take it.

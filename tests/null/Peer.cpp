@@ -65,6 +65,12 @@ void Apply(TNative& n, const TControl& control, TProperty property) {
         else if (const TLabel* label = LabelNaming(control))
             n.accessibleName = label->Caption();
         break;
+    case prWordWrap:
+        n.wordWrap = static_cast<const TMemo&>(control).WordWrap();
+        break;
+    case prLink:
+        n.link = IsLink(control);
+        break;
     case prBorderStyle:
     case prFormStyle:
         break;
@@ -94,7 +100,7 @@ bool TakesFocus(const TNative& n) {
     case TControlKind::RadioGroup:
         return n.enabled;
     case TControlKind::Label:
-        return toolkit.abilities.linksAreFocusStops && IsLink(*n.control);
+        return toolkit.abilities.linksAreFocusStops && n.link;
     default:
         return false;
     }
@@ -167,25 +173,25 @@ void ClickItem(TRadioGroup& group, int index) {
     Deliver(group, TPeerEventKind::Toggled);
 }
 
-void Arrow(TRadioButton& radio, bool forward) {
-    const TNative& n = NativeOf(radio);
-    std::vector<TNative*> set;
-    std::vector<bool> usable;
-    int at = -1;
-    for (TNative* sibling : n.parent->children)
-        if (KindOf(*sibling->control) == TControlKind::RadioButton) {
-            if (sibling == &n)
-                at = int(set.size());
-            set.push_back(sibling);
-            usable.push_back(sibling->enabled);
-        }
-    const int next = NextRadio(usable, at, forward);
-    if (next < 0)
+void Arrow(TRadioButton& radio, TArrowKey key) {
+    NativeOf(radio);
+    const TRadioPlace to = RadioOnArrow({&radio}, key);
+    if (!to.control)
         return;
-    TNative& to = *set[std::size_t(next)];
-    to.checked = true;
-    toolkit.focused = to.control;
-    Deliver(*to.control, TPeerEventKind::Toggled);
+    TNative& target = NativeOf(*to.control);
+    target.checked = true;
+    toolkit.focused = target.control;
+    Deliver(*target.control, TPeerEventKind::Toggled);
+}
+
+void ArrowItem(TRadioGroup& group, TArrowKey key) {
+    TNative& n = NativeOf(group);
+    const TRadioPlace to = RadioOnArrow({&group, n.itemIndex}, key);
+    if (!to.control)
+        return;
+    n.itemIndex = to.item;
+    toolkit.focused = &group;
+    Deliver(group, TPeerEventKind::Toggled);
 }
 
 void FocusWithoutCheck(TRadioButton& radio) {

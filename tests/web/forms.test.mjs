@@ -171,3 +171,25 @@ test('a label reports which button pressed it, with which keys, and where', asyn
     }
     await context.close();
 });
+
+// An arrow key on a radio button checks and focuses the one the program says (the shared half's
+// rule): the next of its set in reading order, round at either end, past a disabled button.
+test('the arrows go round a radio set, past a disabled button', async (t) => {
+    const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
+    const tab = await context.newPage();
+    await tab.goto(server.url + 'made.html');
+    await tab.waitForSelector('#Library[data-ready]', { state: 'attached' });
+    for (const row of libraryRows('radio')) {
+        const [disabled, from, key, to] = row.fields;
+        await t.test(`${row.where}: ${key} from ${from}`, applies(row), async () => {
+            assert.equal(disabled, '2', "the page's set has its button 2 disabled alone");
+            await tab.click(`#Radio${from}`);
+            await tab.keyboard.press(`Arrow${key}`);
+            assert.equal(await tab.evaluate(() => document.activeElement.id), `Radio${to}`);
+            for (let i = 0; i < 4; ++i)
+                assert.equal(await tab.locator(`#Radio${i}`).isChecked(), String(i) === to,
+                             `button ${i}`);
+        });
+    }
+    await context.close();
+});

@@ -147,6 +147,13 @@ void Apply(QWidget* w, const TControl& control, TProperty property) {
     case prFormStyle:
         ApplyFrame(w, static_cast<const TForm&>(control));
         break;
+    case prWordWrap:
+        static_cast<QPlainTextEdit*>(w)->setLineWrapMode(
+            static_cast<const TMemo&>(control).WordWrap() ? QPlainTextEdit::WidgetWidth
+                                                          : QPlainTextEdit::NoWrap);
+        break;
+    case prLink: // a label that takes presses is no focus stop here: the window draws it as a link
+        break;
     }
 }
 
@@ -167,9 +174,6 @@ QWidget* NewWidget(TControl& control, QWidget* parent) {
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setTabChangesFocus(true);
-        memo->setLineWrapMode(static_cast<const TMemo&>(control).WordWrap()
-                                  ? QPlainTextEdit::WidgetWidth
-                                  : QPlainTextEdit::NoWrap);
         return memo;
     }
     case TControlKind::Button: {
@@ -188,7 +192,7 @@ QWidget* NewWidget(TControl& control, QWidget* parent) {
         return box;
     }
     case TControlKind::RadioButton: {
-        auto* button = new RadioButton(QString(), parent);
+        auto* button = new RadioButton(QString(), parent, {&control});
         QObject::connect(button, &QRadioButton::toggled, button,
                          [&control] { Deliver(control, TPeerEventKind::Toggled); });
         return button;

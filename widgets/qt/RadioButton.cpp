@@ -49,7 +49,8 @@ void UpdateRadioTabStop(QWidget* parent) {
     }
 }
 
-RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+RadioButton::RadioButton(const QString& text, QWidget* parent, TRadioPlace place)
+    : QRadioButton(text, parent), place_(place) {
     connect(this, &QAbstractButton::toggled, this, [this] { UpdateRadioTabStop(parentWidget()); });
 }
 
@@ -61,23 +62,36 @@ void RadioButton::focusInEvent(QFocusEvent* event) {
 
 // Qt's own arrows go by the buttons' places on screen and stop at the ends.
 void RadioButton::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key != Qt::Key_Up && key != Qt::Key_Left && key != Qt::Key_Down && key != Qt::Key_Right) {
+    TArrowKey key;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        key = TArrowKey::Left;
+        break;
+    case Qt::Key_Up:
+        key = TArrowKey::Up;
+        break;
+    case Qt::Key_Right:
+        key = TArrowKey::Right;
+        break;
+    case Qt::Key_Down:
+        key = TArrowKey::Down;
+        break;
+    default:
         QRadioButton::keyPressEvent(event);
         return;
     }
-    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
-    const QList<QRadioButton*> radios = RadiosIn(parentWidget());
-    std::vector<bool> usable;
-    for (QRadioButton* r : radios)
-        usable.push_back(r->isVisible() && r->isEnabled());
-    const int next = NextRadio(usable, int(radios.indexOf(this)), forward);
-    if (next >= 0) {
-        QRadioButton* to = radios[next];
-        to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        if (!to->isChecked())
-            to->click();
-    }
+    const TRadioPlace to = RadioOnArrow(place_, key);
+    if (!to.control || !HasNative(*to.control))
+        return;
+    QWidget* w = Native(*to.control).widget;
+    QAbstractButton* button = to.item < 0 ? static_cast<QAbstractButton*>(w)
+                                          : static_cast<RadioGroupBox*>(w)->group.button(to.item);
+    if (!button)
+        return;
+    const bool forward = key == TArrowKey::Down || key == TArrowKey::Right;
+    button->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (!button->isChecked())
+        button->click();
 }
 
 QWidget* NewRadioGroup(TControl& group, QWidget* parent) {
@@ -90,7 +104,7 @@ void ApplyItems(QWidget* w, const TRadioGroup& control) {
         delete button;
     int id = 0;
     for (const auto& item : control.Items()) {
-        auto* button = new RadioButton(ToQt(item), box);
+        auto* button = new RadioButton(ToQt(item), box, {&control, id});
         box->group.addButton(button, id++);
         button->show();
     }

@@ -1,5 +1,5 @@
 // Prints the numbers page.js and the program exchange as the script's constants: the page's event
-// kinds (TPageEvent) and the bits of the shift keys (TShiftFlag).
+// kinds (TPageEvent), the bits of the shift keys (TShiftFlag) and the arrow keys (TArrowKey).
 // The page's build runs it under Node.js and hands its output to the script; the compiler refuses
 // it (-Werror=switch) while an enumerator is not named here, so the script knows every one.
 #include "Native.h"
@@ -40,6 +40,20 @@ const char* Name(TShiftFlag bit) {
     return nullptr;
 }
 
+const char* Name(TArrowKey key) {
+    switch (key) {
+    case TArrowKey::Left:
+        return "ArrowLeft";
+    case TArrowKey::Up:
+        return "ArrowUp";
+    case TArrowKey::Right:
+        return "ArrowRight";
+    case TArrowKey::Down:
+        return "ArrowDown";
+    }
+    return nullptr;
+}
+
 // An object of the named values, for an enum numbered from 0 (bits = false) or of single bits.
 template <class Enum> void Print(const char* object, bool bits) {
     std::printf("var %s = {", object);
@@ -64,4 +78,5 @@ int main() {
         "// Written by the page's build (PageConstants.cpp): the numbers the program takes.\n");
     Print<TPageEvent>("SC_EVENT", false);
     Print<TShiftFlag>("SC_SHIFT", true);
+    Print<TArrowKey>("SC_ARROW", false); // by the names of KeyboardEvent.key
 }

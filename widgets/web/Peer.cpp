@@ -37,6 +37,8 @@ EM_JS(int, sc_checked, (int element), {
     var el = SC.els[element];
     return (el.matches("input") ? el : el.querySelector("input")).checked ? 1 : 0;
 });
+// The radio input an arrow key moved the check to, which the script then focuses and clicks.
+EM_JS(void, sc_arrowed, (int element, int item), { SC.arrowed = SC.radioInput(element, item); });
 EM_JS(int, sc_item_index, (int element), {
     var radio = SC.els[element].querySelector(":scope > label > input:checked");
     return radio ? Number(radio.value) : -1;
@@ -215,6 +217,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE int SignCalcEvent(int element, int kind, int but
         return 0;
     }
     return DeliverEvent(*native->control, event) ? 1 : 0;
+}
+
+// An arrow key on a radio input of the element `element` (item `item` of a radio group's, -1 for
+// a radio button's own) without a shift key: 1 when the check is to move, to the input the script
+// is told of (sc_arrowed), which the script then focuses and clicks; 0 when it stays.
+extern "C" EMSCRIPTEN_KEEPALIVE int SignCalcArrow(int element, int item, int key) {
+    const TControl* control = ControlOfElement(element);
+    if (!control || key < 0 || key > static_cast<int>(TArrowKey::Down))
+        return 0;
+    TRadioPlace from{control};
+    if (KindOf(*control) == TControlKind::RadioGroup)
+        from.item = item;
+    const TRadioPlace to = RadioOnArrow(from, static_cast<TArrowKey>(key));
+    if (!to.control || !HasNative(*to.control))
+        return 0;
+    sc_arrowed(Native(*to.control).element, to.item);
+    return 1;
 }
 
 // The page's element of a control, while its control lives: for the form's own calls.

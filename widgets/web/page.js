@@ -203,6 +203,13 @@ var SC = {
     return parseFloat(el.style.getPropertyValue(property)) || 0;
   },
 
+  // The radio input of element `h`: a radio button's own (item -1), or a radio group's item.
+  radioInput: function (h, item) {
+    var el = SC.els[h];
+    if (item < 0) return el.matches("input") ? el : el.querySelector("input[type=radio]");
+    return el.querySelector(':scope > label > input[type=radio][value="' + item + '"]');
+  },
+
   // The link label `node` is in, or null.
   linkOf: function (node) {
     var el = node && node.closest ? node.closest(".label[role=link]") : null;
@@ -537,22 +544,25 @@ var SC = {
       e.preventDefault();
   });
 
-  // The arrow keys walk a radio group round, from its last button to its first and back, as the
-  // window does: WebKit would stop at the ends. Inside the group the engine walks on its own.
+  // An arrow key on a radio button goes to the program, which says which button of the set takes
+  // the check (the program's set and order, round from the last button to the first and back, as
+  // the window does): WebKit would stop at the ends. Before the program runs the engine walks.
   document.addEventListener("keydown", function (e) {
-    var radio = e.target, step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[e.key];
-    if (!step || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || SC.busy ||
-        !(radio instanceof HTMLInputElement) || radio.type !== "radio" || !radio.name)
+    var radio = e.target, key = SC_ARROW[e.key];
+    if (key === undefined || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || SC.busy ||
+        !SC.started || !(radio instanceof HTMLInputElement) || radio.type !== "radio")
       return;
-    var group = Array.from(document.getElementsByName(radio.name)).filter(function (r) {
-      return r.type === "radio" && !r.disabled && r.form === radio.form;
-    });
-    var from = group.indexOf(radio), at = from + step;
-    if (from < 0 || group.length < 2 || (at >= 0 && at < group.length)) return;
+    var n = radio;
+    while (n && n._h === undefined) n = n.parentNode;
+    if (!n) return;
+    SC.arrowed = null;
+    var item = /^\d+$/.test(radio.value) ? Number(radio.value) : -1;
+    if (!_SignCalcArrow(n._h, item, key) || !SC.arrowed) return;
     e.preventDefault();
-    var next = group[(at + group.length) % group.length];
+    var next = SC.arrowed;
+    SC.arrowed = null;
     next.focus();
-    next.click(); // checks it and tells the program, as the engine's own step does
+    if (!next.checked) next.click(); // checks it and tells the program, as the engine's step does
   });
 
   SC.messageBox();

@@ -73,28 +73,43 @@ void UpdateRadioTabStops(HWND parent) {
         SetStyleBit(radios[i], WS_TABSTOP, int(i) == stop);
 }
 
-// The arrows walk a set of radio buttons in tab order, round and round, checking each as a click.
-bool RadioKeys(HWND radio, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+// The arrows walk a set of radio buttons round and round (RadioOnArrow), checking each as a click.
+bool RadioKeys(const TNative& native, HWND radio, UINT msg, WPARAM wParam, LPARAM lParam,
+               LRESULT& result) {
     if (msg == WM_GETDLGCODE) { // the arrows are ours, not the dialog manager's
         result = ClassProc(radio, msg, wParam, lParam) | DLGC_WANTARROWS;
         return true;
     }
-    if (msg != WM_KEYDOWN ||
-        (wParam != VK_LEFT && wParam != VK_RIGHT && wParam != VK_UP && wParam != VK_DOWN))
+    if (msg != WM_KEYDOWN)
         return false;
-    const std::vector<HWND> radios = RadiosOf(GetParent(radio));
-    std::vector<bool> usable;
-    for (HWND r : radios)
-        usable.push_back(IsWindowVisible(r) && IsWindowEnabled(r));
-    const auto at = std::find(radios.begin(), radios.end(), radio);
-    const int next = at == radios.end() ? -1
-                                        : NextRadio(usable, int(at - radios.begin()),
-                                                    wParam == VK_RIGHT || wParam == VK_DOWN);
-    if (next >= 0) {
-        const HWND to = radios[std::size_t(next)];
-        SetFocus(to);
-        if (!IsChecked(to))
-            SendMessageW(to, BM_CLICK, 0, 0); // checks it and tells the parent, as a click does
+    TArrowKey key;
+    switch (wParam) {
+    case VK_LEFT:
+        key = TArrowKey::Left;
+        break;
+    case VK_UP:
+        key = TArrowKey::Up;
+        break;
+    case VK_RIGHT:
+        key = TArrowKey::Right;
+        break;
+    case VK_DOWN:
+        key = TArrowKey::Down;
+        break;
+    default:
+        return false;
+    }
+    TRadioPlace from{native.control};
+    if (radio != native.hwnd) // a radio group's item
+        from.item =
+            int(std::find(native.parts.begin(), native.parts.end(), radio) - native.parts.begin());
+    const TRadioPlace to = RadioOnArrow(from, key);
+    if (to.control && HasNative(*to.control)) {
+        const TNative& target = Native(*to.control);
+        const HWND button = to.item < 0 ? target.hwnd : target.parts.at(std::size_t(to.item));
+        SetFocus(button);
+        if (!IsChecked(button))
+            SendMessageW(button, BM_CLICK, 0, 0); // checks it and tells the parent, as a click does
     }
     result = 0;
     return true;
@@ -146,7 +161,10 @@ DWORD GroupBits(const TControl& control) {
 void CreateItems(TNative& native, const TRadioGroup& group) {
     const HFONT font = FontOf(group);
     const int count = static_cast<int>(group.Items().size());
-    const int stop = ItemIndexOf(group) >= 0 ? ItemIndexOf(group) : 0;
+    std::vector<bool> checked(group.Items().size());
+    for (int i = 0; i < count; ++i)
+        checked[std::size_t(i)] = i == ItemIndexOf(group);
+    const int stop = RadioTabStop(checked);
     for (int i = 0; i < count; ++i) {
         const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0) |
                             (i == stop ? WS_TABSTOP : 0) | (group.Enabled() ? 0 : WS_DISABLED);
@@ -281,11 +299,11 @@ bool ControlMessage(TNative& native, HWND to, UINT msg, WPARAM wParam, LPARAM lP
         return CheckChange(native, to, msg, wParam, lParam, result);
     case TControlKind::RadioButton:
         return CheckChange(native, to, msg, wParam, lParam, result) ||
-               RadioKeys(to, msg, wParam, lParam, result);
+               RadioKeys(native, to, msg, wParam, lParam, result);
     case TControlKind::RadioGroup:
         if (to != native.hwnd)
             return CheckChange(native, to, msg, wParam, lParam, result) ||
-                   RadioKeys(to, msg, wParam, lParam, result);
+                   RadioKeys(native, to, msg, wParam, lParam, result);
         if (msg == WM_SIZE || msg == WM_SETFONT) {
             result = ClassProc(to, msg, wParam, lParam);
             ArrangeItems(native, *ControlOf<TRadioGroup>(native));
@@ -359,13 +377,16 @@ void ApplyText(const TNative& native, const TControl& control) {
     SetWindowTextW(native.hwnd, WindowTextOf(control).c_str());
 }
 
-} // namespace
+// A child control's window as CreateWindowExW is to make it.
+struct Making {
+    const wchar_t* windowClass;
+    DWORD style, exStyle;
+    std::wstring text;
+    TBounds bounds{};
+    int id = kUnnamedControlId;
+};
 
-bool IsChecked(HWND button) {
-    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void CreateControlWindow(TNative& native, const TControl& control) {
+Making NewMaking(const TControl& control) {
     static constexpr struct {
         const wchar_t* windowClass;
         DWORD style, exStyle;
@@ -375,7 +396,8 @@ void CreateControlWindow(TNative& native, const TControl& control) {
         {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX, 0},
         {WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
         // A multi-line edit without scroll bars; it wraps words unless ES_AUTOHSCROLL.
-        {WC_EDITW, ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
+        {WC_EDITW, ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_TABSTOP,
+         WS_EX_CLIENTEDGE},
         {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0},
         {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 0},
         {WC_BUTTONW, BS_AUTORADIOBUTTON, 0}, // the tab stop of its set: GroupBits
@@ -384,37 +406,85 @@ void CreateControlWindow(TNative& native, const TControl& control) {
         {WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT},
     };
     const auto& kind = kWindows[static_cast<int>(KindOf(control))];
-    DWORD style = kind.style | WS_CHILD | WS_VISIBLE | GroupBits(control);
-    if (!control.Enabled())
-        style |= WS_DISABLED;
-    if (KindOf(control) == TControlKind::Edit &&
-        static_cast<const TLabeledEdit&>(control).ReadOnly())
-        style |= ES_READONLY;
-    if (KindOf(control) == TControlKind::Memo) {
-        const auto& memo = static_cast<const TMemo&>(control);
-        style |= (memo.ReadOnly() ? ES_READONLY : 0) | (memo.WordWrap() ? 0 : ES_AUTOHSCROLL);
+    Making making;
+    making.windowClass = kind.windowClass;
+    making.style = kind.style | WS_CHILD | WS_VISIBLE | GroupBits(control);
+    making.exStyle = kind.exStyle;
+    return making;
+}
+
+// Takes a property of a control being made into its window's making, as an argument of
+// CreateWindowExW or a style (a multi-line edit wraps or not only as it is made); false for one
+// applied once the window exists.
+bool TakeInMaking(Making& making, const TControl& control, TProperty property) {
+    switch (property) {
+    case prName:
+        making.id = control.Name().empty() ? kUnnamedControlId : ControlIdOfName(control.Name());
+        return true;
+    case prText:
+        making.text = WindowTextOf(control);
+        return true;
+    case prBounds:
+        making.bounds = ScaledBounds(control);
+        return true;
+    case prEnabled:
+        making.style |= control.Enabled() ? 0 : WS_DISABLED;
+        return true;
+    case prReadOnly:
+        making.style |= ReadOnlyOf(control) ? ES_READONLY : 0;
+        return true;
+    case prWordWrap:
+        if (static_cast<const TMemo&>(control).WordWrap())
+            making.style &= ~DWORD(ES_AUTOHSCROLL);
+        return true;
+    case prFont: // a child window does not take its parent's font: every one is given it (below)
+        return true;
+    default:
+        return false;
     }
-    const HWND parent = Native(*control.Parent()).hwnd;
-    const int id = control.Name().empty() ? kUnnamedControlId : ControlIdOfName(control.Name());
-    const HWND hwnd = NewChildWindow(parent, kind.windowClass, WindowTextOf(control), style,
-                                     kind.exStyle, ScaledBounds(control), id);
+}
+
+// Whether a new window already shows `property` as the control has it: unchecked, without a
+// limit, unnamed.
+bool NewWindowShows(const TControl& control, TProperty property) {
+    switch (property) {
+    case prChecked:
+        return !CheckedOf(control);
+    case prMaxLength:
+        return static_cast<const TLabeledEdit&>(control).MaxLength() == 0;
+    case prFocusControl:
+        return AccessibleNameOf(control).empty();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool IsChecked(HWND button) {
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// The window made with the properties it takes in its making, the others applied to it then as
+// any change of them is.
+void CreateControlWindow(TNative& native, const TControl& control) {
+    Making making = NewMaking(control);
+    std::vector<TProperty> later;
+    for (TProperty property : PropertiesToMake(control))
+        if (!TakeInMaking(making, control, property))
+            later.push_back(property);
+    const HWND hwnd =
+        NewChildWindow(Native(*control.Parent()).hwnd, making.windowClass, making.text,
+                       making.style, making.exStyle, making.bounds, making.id);
     if (!hwnd)
         return;
     native.hwnd = hwnd;
     Subclass(native, hwnd);
     if (const HFONT font = FontOf(control))
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if ((KindOf(control) == TControlKind::CheckBox ||
-         KindOf(control) == TControlKind::RadioButton) &&
-        CheckedOf(control))
-        SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
-    if (KindOf(control) == TControlKind::Edit)
-        if (const int limit = static_cast<const TLabeledEdit&>(control).MaxLength(); limit > 0)
-            SendMessageW(hwnd, EM_SETLIMITTEXT, WPARAM(limit), 0);
-    if (!AccessibleNameOf(control).empty())
-        NameWindow(native);
-    if (KindOf(control) == TControlKind::RadioGroup)
-        CreateItems(native, static_cast<const TRadioGroup&>(control));
+    for (TProperty property : later)
+        if (!NewWindowShows(control, property))
+            ApplyToControl(native, control, property);
 }
 
 void ApplyToControl(TNative& native, const TControl& control, TProperty property) {
@@ -478,10 +548,11 @@ void ApplyToControl(TNative& native, const TControl& control, TProperty property
         if (KindOf(control) != TControlKind::Label)
             NameWindow(native);
         break;
+    case prWordWrap:    // taken only as the window is made
+    case prLink:        // a label that takes presses is no focus stop here: the window draws it
+    case prNumeric:     // never applied (PeerAbilities)
     case prBorderStyle: // a form's
     case prFormStyle:
-        break;
-    case prNumeric: // never applied (PeerAbilities)
         break;
     }
 }
