@@ -28,6 +28,32 @@ inline void AddTabOrderEdits(TWinControl& parent, const Row& row) {
     }
 }
 
+// The form of the arrange rows on `parent`: an edit A named by its label a, a group box G holding
+// a radio button R named by a label r, and a button B, made in that order without a tab order,
+// each named by its letter.
+struct ArrangeForm {
+    explicit ArrangeForm(TWinControl& parent) {
+        auto* edit = new TLabeledEdit(&parent);
+        edit->EditLabel().SetBounds(0, 0, 40, 13);
+        edit->SetBounds(10, 30, 60, 21);
+        auto* box = new TGroupBox(&parent);
+        box->SetBounds(10, 60, 150, 50);
+        auto* radio = new TRadioButton(box);
+        radio->SetBounds(8, 20, 17, 17);
+        auto* label = new TLabel(box);
+        label->SetBounds(30, 22, 80, 13);
+        label->SetCaption(u"Выбор");
+        label->SetFocusControl(radio);
+        auto* button = new TButton(&parent);
+        button->SetBounds(10, 120, 80, 25);
+        controls = {{"A", edit},  {"a", &edit->EditLabel()}, {"G", box}, {"R", radio}, {"r", label},
+                    {"B", button}};
+        for (const auto& [name, control] : controls)
+            control->SetName(std::u16string(name.begin(), name.end()));
+    }
+    std::map<std::string, TControl*> controls;
+};
+
 // A labelled edit limited to 4 characters that counts its OnChange, for the change rows: a step
 // from code is done here, and Step says which other one the suite is to do.
 struct ChangeEdit {

@@ -407,25 +407,10 @@ TEST_F(NullTest, NativePartsMadeEarlyAreMovedIntoTheReadingOrder) {
         null::Reset();
         TForm form;
         Prepare(form, 300, 200);
-        std::map<std::string, TControl*> controls;
-        auto* edit = new TLabeledEdit(&form);
-        controls["A"] = edit;
-        controls["a"] = &edit->EditLabel();
-        auto* box = new TGroupBox(&form);
-        controls["G"] = box;
-        auto* radio = new TRadioButton(box);
-        controls["R"] = radio;
-        auto* label = new TLabel(box);
-        label->SetFocusControl(radio);
-        controls["r"] = label;
-        controls["B"] = new TButton(&form);
-        for (const auto& [name, control] : controls) {
-            control->SetName(std::u16string(name.begin(), name.end()));
-            control->SetBounds(10, 30, 40, 20);
-        }
+        const cases::ArrangeForm arranged(form);
         for (const std::string& early : cases::Words(row[0])) {
-            ASSERT_TRUE(controls.count(early)) << "no control " << early;
-            Native(*controls[early]);
+            ASSERT_TRUE(arranged.controls.count(early)) << "no control " << early;
+            Native(*arranged.controls.at(early));
         }
         form.Show();
         std::u16string natives;

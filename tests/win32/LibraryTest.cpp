@@ -468,6 +468,38 @@ TEST_F(FormLibraryTest, ControlsWithoutATabOrderFollowInCreationOrder) {
     }
 }
 
+// Windows made before their form is shown are moved into the reading order, which is the order of
+// the dialog manager's Tab, inside a group box too.
+TEST_F(FormLibraryTest, WindowsMadeEarlyAreMovedIntoTheTabOrder) {
+    LIBRARY_ROWS(rows, "arrange");
+    for (const cases::Row& row : rows) {
+        SCOPED_TRACE(row.Where());
+        auto form = NewForm();
+        const cases::ArrangeForm arranged(*form);
+        for (const std::string& early : cases::Words(row[0])) {
+            ASSERT_TRUE(arranged.controls.count(early)) << "no control " << early;
+            Native(*arranged.controls.at(early));
+        }
+        std::map<int, std::string> names;
+        for (const auto& [name, control] : arranged.controls)
+            names[ControlIdOfName(control->Name())] = name;
+        std::string order;
+        const std::function<void(HWND)> walk = [&](HWND parent) {
+            for (HWND child = GetWindow(parent, GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                const auto name = names.find(GetDlgCtrlID(child));
+                order += (order.empty() ? "" : " ") +
+                         (name == names.end() ? std::string("?") : name->second);
+                walk(child);
+            }
+        };
+        walk(Show(*form));
+        EXPECT_EQ(order, row[1]);
+        form.reset();
+        Pump();
+    }
+}
+
 TEST_F(FormLibraryTest, AChangeOfFontColourAloneRepaints) {
     LIBRARY_ROWS(colours, "repaint");
     auto form = NewForm();
