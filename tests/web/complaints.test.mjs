@@ -32,9 +32,22 @@ async function openBox(page) {
     });
 }
 
-const closed = (page) => page.waitForFunction(() => !document.querySelector('dialog[open]') &&
-    document.getElementById('EditPrice').value === '' &&
-    document.getElementById('Memo').value === '', null, { timeout: 5000 });
+// Closes the box with `key` and waits until the page has heard it close (the dialog's close
+// event, which comes a moment after the box is gone: the page then gives the focus back and lets
+// the program go on) and the result is emptied. Where the result was empty already, the box being
+// gone is not enough: a click of the next step could come before that event, which would take the
+// focus back from where the click put it.
+async function close(page, key) {
+    await page.evaluate(() => {
+        window.boxClosed = new Promise((resolve) => document.getElementById('MessageBox')
+            .addEventListener('close', () => resolve(), { once: true }));
+    });
+    await page.keyboard.press(key);
+    await page.evaluate(() => window.boxClosed);
+    await page.waitForFunction(() => !document.querySelector('dialog[open]') &&
+        document.getElementById('EditPrice').value === '' &&
+        document.getElementById('Memo').value === '', null, { timeout: 5000 });
+}
 
 for (const key of ['Enter', 'Escape']) {
     test(`a too narrow board is reported, and ${key} closes the box and empties the result`,
@@ -65,8 +78,7 @@ for (const key of ['Enter', 'Escape']) {
         assert.equal(await page.locator('#EditWidth').inputValue(), '');
         assert.equal(await page.locator('#MessageBox[open]').count(), 1);
 
-        await page.keyboard.press(key);
-        await closed(page);
+        await close(page, key);
         assert.deepEqual(await shown(page), { price: '', description: '' });
         // The window works on afterwards.
         await act.retype('#EditWidth', '300');
@@ -93,8 +105,7 @@ for (const row of rows('complaint')) {
         const box = await openBox(page);
         // The box is closed whatever is found, so that the next case starts on the window.
         t.after(async () => {
-            await page.keyboard.press('Escape');
-            await closed(page);
+            await close(page, 'Escape');
         });
         const [expected] = desktop([{ width: await page.locator('#EditWidth').inputValue(),
                                       height: await page.locator('#EditHeight').inputValue() }]);
@@ -140,8 +151,7 @@ test('the box\'s text wraps at half the page\'s width', async () => {
         assert.equal(drawn.lines > 2, wrapped, `${what}: ${drawn.lines} lines`);
         assert.ok(drawn.dialog.left >= 0 && drawn.dialog.right <= width,
                   `${what}: the box runs off the screen`);
-        await page.keyboard.press('Enter');
-        await closed(page);
+        await close(page, 'Enter');
         await context.close();
     }
 });
