@@ -1,6 +1,6 @@
 // The site, and the yardstick beside it in a copy, served from one local origin as a static host
 // serves them: each file's brotli copy where the browser takes it, with the headers of the site's
-// _headers. The yardstick (bench/web/yardstick.html) comes with the site's web font by its plain
+// _headers (but the site's policy for the yardstick). The yardstick (bench/web/yardstick.html) comes with the site's web font by its plain
 // name, and as yardstick-nofont.html without its font (its @font-face left out).
 
 import { execFileSync } from 'node:child_process';
@@ -74,6 +74,10 @@ async function serveDir(dir) {
             return;
         }
         const headers = Object.fromEntries([...(rules['/*'] ?? []), ...(rules[pathname] ?? [])]);
+        // The yardstick is a page of its own, not the site's: the site's policy, which allows
+        // only the page's own inline style by its digest, would leave it unstyled.
+        if (name.startsWith('yardstick'))
+            delete headers['Content-Security-Policy'];
         headers['Content-Type'] ??= types[path.extname(name)] ?? 'application/octet-stream';
         let body;
         if (/\bbr\b/.test(request.headers['accept-encoding'] ?? '') &&
