@@ -29,6 +29,10 @@ if(NOT text_index.html MATCHES "\n</body>")
 endif()
 string(REPLACE "\n</body>" "\n${form_html}</body>" text_index.html "${text_index.html}")
 string(APPEND text_page.css "\n/* The form's places, as its program lays it out. */\n${form_css}")
+# The style comes in every first response, which must fit a phone's first round trip: without its
+# comments, which are for whoever reads page.css.in, its indents and its empty lines.
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" text_page.css "${text_page.css}")
+string(REGEX REPLACE "\n[ \n]*" "\n" text_page.css "${text_page.css}")
 # The SHA-256 digest of `text` in base64, as a policy names an inline element by its content.
 function(digest_base64 text var)
     string(SHA256 hex "${text}")
