@@ -111,6 +111,24 @@ TEST_F(NullTest, ArrowsInARadioSetSkipADisabledButton) {
     }
 }
 
+TEST_F(NullTest, ArrowsInARadioSetFollowItsTabOrder) {
+    for (const cases::Row& step : Rows("radioorder")) {
+        SCOPED_TRACE(step.Where());
+        TForm form;
+        Prepare(form, 300, 200);
+        cases::RadioSet set(form);
+        const std::vector<std::string> orders = cases::Words(step[0]);
+        ASSERT_EQ(orders.size(), set.radios.size());
+        for (std::size_t i = 0; i < orders.size(); ++i)
+            set.radios[i]->SetTabOrder(std::stoi(orders[i]));
+        form.Show();
+        null::Click(*set.radios.at(std::size_t(step.Int(1))));
+        null::Arrow(*set.radios[std::size_t(step.Int(1))], ArrowKey(step[2]));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(set.radios[std::size_t(i)]->Checked(), i == step.Int(3)) << "button " << i;
+    }
+}
+
 // The arrows on a radio group's items go round them, each checked as it is reached.
 TEST_F(NullTest, ArrowsInARadioGroupGoRoundItsItems) {
     auto* group = new TRadioGroup(&form_);
