@@ -82,8 +82,11 @@ def inside(desktop, engine, site):
         # it said would be taken for what it said of the first Tab.
         desktop.orca.mark()
         desktop.orca.heard(until=lambda spoken: True, quiet=1.5)
+        # Nothing on the page has the focus: the first Tab enters the form on its first stop.
+        name = screen_reader.tab_stops("web")[0].name
+        first = desktop.press("Tab", until=lambda spoken: name in " ".join(spoken))
         return screen_reader.check_window(desktop, "web", {"edit": "entry", "memo": "entry"},
-                                          separator=",", wraps=False)
+                                          separator=",", wraps=False, first=first)
     finally:
         xsession.stop(browser)
 

@@ -223,11 +223,11 @@ def plain(keys):
     return "{" not in keys
 
 
-def check_window(desktop, backend, roles, separator, wraps, first=None):
+def check_window(desktop, backend, roles, separator, wraps, first):
     """Checks what Orca says of the window of `backend` (a column of the window's table) as the
     keyboard works it; returns the failures. `first`: what was heard as the first stop took the
-    focus, or None to Tab to it from a page where nothing has it. `wraps`: Tab goes round from
-    the last stop to the first (on a page it leaves for the browser's own controls)."""
+    focus. `wraps`: Tab goes round from the last stop to the first (on a page it leaves for the
+    browser's own controls)."""
     failures = []
 
     def expect(condition, message):
@@ -238,37 +238,12 @@ def check_window(desktop, backend, roles, separator, wraps, first=None):
     stops = tab_stops(backend)
     cases = window_cases(backend=backend)
     controls = [s.control for s in stops]
-    at = 0 if first is not None else None
+    at = 0
 
     def go(control):
         """Tabs to `control`, the short way round where Tab wraps; returns what was heard."""
         nonlocal at
         to = controls.index(control)
-        if at is None:
-            # The page's first Tabs, until two in a row are told as neighbouring stops: the first
-            # only enters the page, and what Orca tells then may be where its own reading had
-            # got to (it has told the first field, and again as the next Tab reached it).
-            def found(spoken):
-                text = " ".join(spoken)
-                return [i for i, stop in enumerate(stops)
-                        if stop.name in text and said_as(stop, roles) in text]
-
-            told = None
-            for _ in range(6):
-                spoken = desktop.press("Tab", until=found)
-                text = " ".join(spoken)
-                # The one told last, where the focus went in the end.
-                now = max(found(spoken), key=lambda i: text.rfind(stops[i].name),
-                          default=None)
-                if told is not None and now == told + 1:
-                    at = now
-                    break
-                told = now
-            else:
-                raise xsession.Failure("Tab never went from one stop of the form to the next "
-                                       "as Orca told it")
-            if at == to:
-                return spoken
         forward = (to - at) % len(stops) <= len(stops) // 2 if wraps else to > at
         spoken = []
         while at != to:
@@ -280,10 +255,8 @@ def check_window(desktop, backend, roles, separator, wraps, first=None):
                 raise xsession.Failure(f"Tab to {stops[at]!r}: Orca said {spoken}, not {name!r}")
         return spoken
 
-    # Round the cycle and back to the first stop: on a page the first Tab only enters it (what
-    # Orca says then depends on where its own reading of the page had got to).
-    if first is not None:
-        check_stop(stops[0], first, roles, expect, "the first stop")
+    # Round the cycle and back to the first stop.
+    check_stop(stops[0], first, roles, expect, "the first stop")
     for i in list(range(1, len(stops))) + [0]:
         check_stop(stops[i], go(controls[i]), roles, expect, "Tab")
 
